@@ -1,0 +1,47 @@
+#pragma once
+// The main dialog: the owner of all scan state for its whole modal run.
+#include <cstdint>
+
+#include "platform/CString.h"
+#include "platform/Dialog.h"
+#include "platform/UniqueHandle.h"
+#include "res/resource.h"
+
+class CQuorbelDlg : public CDialog {
+  DECLARE_MESSAGE_MAP()
+
+ public:
+  explicit CQuorbelDlg(CWnd* parent = nullptr);
+  ~CQuorbelDlg() override;
+
+  // The scan (Start), the walk it runs, and its two ways of ending early.
+  void OnStart();
+  void OnOK() override;
+  void OnClose();
+  int ScanFolder(const char16_t* folder);
+  void AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
+  // Writes the statistics to the open report file; true when the whole text
+  // was written.
+  bool WriteReport();
+
+  const CString& reportPath() const { return m_reportPath; }
+
+ protected:
+  void DoDataExchange(CDataExchange* exchange) override;
+  BOOL OnInitDialog() override;
+
+ public:
+  CString m_reportPath;
+  std::int32_t m_stop = 0;
+  std::int32_t m_zipCount = 0;
+  std::int32_t m_fileCount = 0;
+  platform::unique_hfile m_reportFile;
+  CButton m_btnOpen;
+  CButton m_btnStart;
+  CStatic m_staticTotalFiles;
+  CStatic m_staticFolder;
+  CStatic m_staticScannedFile;
+  CStatic m_staticZipCount;
+  CEdit m_editOutput;
+  CComboBox m_comboDrive;
+};

@@ -1,0 +1,1 @@
+// The archive directory reader over minizip.

@@ -1,0 +1,52 @@
+# quorbel_add_test(NAME SOURCES src... [LIBS lib...] [LOCALES loc...])
+# One GoogleTest program, run by ctest natively on host and under Wine on win32.
+# On win32 it runs once per locale (the locale picks Wine's code page and UI
+# language); each program gets a drive letter of its own for fixture drives.
+enable_testing()
+
+set(QUORBEL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(_quorbel_drive_pool D E F G H I J K M N O P Q R S T U V W X Y)
+set_property(GLOBAL PROPERTY QUORBEL_NEXT_DRIVE 0)
+
+if(QUORBEL_WIN32)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh CACHE FILEPATH "" FORCE)
+  add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUORBEL_WINE_PREFIX})
+  set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+endif()
+
+function(quorbel_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCALES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quorbel_platform_testing GTest::gtest_main)
+  if(QUORBEL_WIN32)
+    target_link_options(${name} PRIVATE -municode)
+    target_link_libraries(${name} PRIVATE quorbel_resources)
+  endif()
+
+  get_property(next GLOBAL PROPERTY QUORBEL_NEXT_DRIVE)
+  list(LENGTH _quorbel_drive_pool pool_size)
+  math(EXPR slot "${next} % ${pool_size}")
+  list(GET _quorbel_drive_pool ${slot} drive)
+  math(EXPR next "${next} + 1")
+  set_property(GLOBAL PROPERTY QUORBEL_NEXT_DRIVE ${next})
+
+  if(QUORBEL_WIN32)
+    if(NOT T_LOCALES)
+      set(T_LOCALES en_GB.UTF-8)
+    endif()
+    foreach(loc ${T_LOCALES})
+      string(REGEX REPLACE "\\..*" "" tag ${loc})
+      add_test(NAME ${name}.${tag} COMMAND ${name})
+      set_tests_properties(${name}.${tag} PROPERTIES
+        ENVIRONMENT "LC_ALL=${loc};WINEPREFIX=${QUORBEL_WINE_PREFIX};QUORBEL_FIXTURE_DRIVE=${drive}"
+        FIXTURES_REQUIRED wine_prefix
+        RESOURCE_LOCK drive_${drive}
+        TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      TIMEOUT 600)
+  endif()
+endfunction()

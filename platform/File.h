@@ -1,0 +1,65 @@
+#pragma once
+// Files: create, open, read, write, seek, delete; the temporary folder and
+// file attributes. Paths are UTF-16 with drive letters and backslashes.
+#include <cstdint>
+
+#include "platform/Handle.h"
+
+namespace platform {
+
+constexpr std::uint32_t GENERIC_READ = 0x80000000u;
+constexpr std::uint32_t GENERIC_WRITE = 0x40000000u;
+
+constexpr std::uint32_t FILE_SHARE_READ = 0x1;
+constexpr std::uint32_t FILE_SHARE_WRITE = 0x2;
+constexpr std::uint32_t FILE_SHARE_DELETE = 0x4;
+
+constexpr std::uint32_t CREATE_NEW = 1;
+constexpr std::uint32_t CREATE_ALWAYS = 2;
+constexpr std::uint32_t OPEN_EXISTING = 3;
+constexpr std::uint32_t OPEN_ALWAYS = 4;
+
+constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x1;
+constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x2;
+constexpr std::uint32_t FILE_ATTRIBUTE_SYSTEM = 0x4;
+constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+constexpr std::uint32_t ERROR_SUCCESS = 0;
+constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
+constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
+constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+
+// Positioning origins of SetFilePointerEx.
+constexpr std::uint32_t FILE_BEGIN = 0;
+constexpr std::uint32_t FILE_CURRENT = 1;
+constexpr std::uint32_t FILE_END = 2;
+
+constexpr int MAX_PATH = 260;
+
+// No security attributes and no template file: this system never passes any.
+Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
+                   std::uint32_t disposition, std::uint32_t attributes);
+bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read);
+bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written);
+bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition,
+                      std::uint32_t origin);
+bool GetFileSizeEx(Handle file, std::int64_t* size);
+bool CloseHandle(Handle handle);
+bool DeleteFileW(const char16_t* path);
+bool CreateDirectoryW(const char16_t* path);
+bool RemoveDirectoryW(const char16_t* path);
+std::uint32_t GetLastError();
+void SetLastError(std::uint32_t error);
+
+// The temporary folder, with a trailing backslash; the length written, or the
+// room needed when the buffer is too small, 0 on failure.
+std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer);
+std::uint32_t GetFileAttributesW(const char16_t* path);
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Folder listing: one entry per call, in the file system's order.
+#include <cstdint>
+
+#include "platform/Handle.h"
+
+namespace platform {
+
+// The entry record: attribute bits and the terminated name.
+struct FindData {
+  std::uint32_t attributes;
+  char16_t name[260];
+};
+
+// pattern is a folder path followed by "\*". Gives a listing handle or
+// INVALID_HANDLE_VALUE; a drive root lists no "." and "..".
+Handle FindFirstFileW(const char16_t* pattern, FindData* data);
+bool FindNextFileW(Handle find, FindData* data);
+bool FindClose(Handle find);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+// The system's handles (files, listings, windows) as opaque values; what they
+// point at belongs to the target's implementation.
+#include <cstdint>
+
+namespace platform {
+
+using Handle = void*;
+using WindowHandle = void*;
+using IconHandle = void*;
+
+// A handle that holds nothing, as the Windows services give it.
+inline Handle const INVALID_HANDLE_VALUE = reinterpret_cast<Handle>(static_cast<std::intptr_t>(-1));
+
+}  // namespace platform

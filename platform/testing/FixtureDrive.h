@@ -1,0 +1,49 @@
+#pragma once
+// A drive that a test fills with folders and files at run time. On host the
+// letter is mapped to a fresh temporary folder; under Wine the letter given to
+// the test program (QUORBEL_FIXTURE_DRIVE) is mapped to one in the prefix.
+#include <string>
+
+namespace platform::testing {
+
+class FixtureDrive {
+ public:
+  FixtureDrive();
+  ~FixtureDrive();
+  FixtureDrive(const FixtureDrive&) = delete;
+  FixtureDrive& operator=(const FixtureDrive&) = delete;
+
+  char16_t letter() const { return letter_; }
+  // The letter and a colon, as a scan's root is written.
+  std::u16string root() const;
+  // root() + "\" + relative; relative uses backslashes.
+  std::u16string path(const std::u16string& relative) const;
+
+  // Folders on the way are made as needed.
+  void MakeFolder(const std::u16string& relative);
+  void MakeFile(const std::u16string& relative, const std::string& bytes = std::string());
+  // A symbolic link to a folder; false where the target cannot make one.
+  bool MakeFolderLink(const std::u16string& relative, const std::u16string& targetRelative);
+  // The folder on the machine's own file system (for tools run by the tests).
+  std::string nativeRoot() const { return native_; }
+
+ private:
+  char16_t letter_;
+  std::string native_;
+};
+
+// A letter that no drive is mapped to.
+char16_t UnmappedDriveLetter();
+
+// Whole-file helpers over the platform's files.
+bool ReadWholeFile(const std::u16string& path, std::string* bytes);
+bool WriteWholeFile(const std::u16string& path, const std::string& bytes);
+bool FileExists(const std::u16string& path);
+// A fresh folder for the test's own files, as a platform path.
+std::u16string MakeScratchFolder();
+
+// UTF-8 to UTF-16 and back, for readable test text.
+std::u16string Utf16(const std::string& utf8);
+std::string Utf8(const std::u16string& utf16);
+
+}  // namespace platform::testing

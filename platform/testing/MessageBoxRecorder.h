@@ -1,0 +1,19 @@
+#pragma once
+// Records the texts of the message boxes shown while it lives and answers each
+// with OK, so that a test can run code that shows one.
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+class MessageBoxRecorder {
+ public:
+  MessageBoxRecorder();
+  ~MessageBoxRecorder();
+  MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+  MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+  std::vector<std::u16string> texts() const;
+};
+
+}  // namespace platform::testing
