@@ -36,6 +36,10 @@ template <class T, HCURSOR (T::*Handler)()>
 LRESULT CallForCursor(CCmdTarget* target, WPARAM, LPARAM) {
   return reinterpret_cast<LRESULT>((static_cast<T*>(target)->*Handler)());
 }
+template <class T, LRESULT (T::*Handler)(WPARAM, LPARAM)>
+LRESULT CallWithParams(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
+  return (static_cast<T*>(target)->*Handler)(wParam, lParam);
+}
 }  // namespace afx
 
 #define DECLARE_MESSAGE_MAP()                  \
@@ -64,6 +68,8 @@ LRESULT CallForCursor(CCmdTarget* target, WPARAM, LPARAM) {
 #define ON_BN_CLICKED(id, handler)                             \
   {platform::WM_COMMAND, platform::BN_CLICKED, static_cast<UINT>(id), \
    &afx::Call<ThisClass, &ThisClass::handler>},
+#define ON_MESSAGE(message, handler) \
+  {static_cast<UINT>(message), 0, 0, &afx::CallWithParams<ThisClass, &ThisClass::handler>},
 #define ON_WM_CLOSE() {platform::WM_CLOSE, 0, 0, &afx::Call<ThisClass, &ThisClass::OnClose>},
 #define ON_WM_PAINT() {platform::WM_PAINT, 0, 0, &afx::Call<ThisClass, &ThisClass::OnPaint>},
 #define ON_WM_SYSCOMMAND() \

@@ -1,0 +1,78 @@
+#pragma once
+// A main dialog with its controls, a fixture drive to scan and a recorder for
+// the boxes a scan shows.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/QuorbelDlg.h"
+#include "platform/Window.h"
+#include "platform/testing/FixtureDrive.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+// The main dialog with one more message, answered from inside a running walk
+// with what the controls and the report file look like then.
+class ProbeDialog : public CQuorbelDlg {
+  DECLARE_MESSAGE_MAP()
+
+ public:
+  static constexpr std::uint32_t kProbe = platform::WM_USER + 7;
+  struct Seen {
+    bool probed = false;
+    bool driveListEnabled = true;
+    bool startEnabled = true;
+    bool openEnabled = true;
+    bool reportOpen = false;
+  } seen;
+
+  LRESULT OnProbe(WPARAM, LPARAM) {
+    seen.probed = true;
+    seen.driveListEnabled = m_comboDrive.IsWindowEnabled();
+    seen.startEnabled = m_btnStart.IsWindowEnabled();
+    seen.openEnabled = m_btnOpen.IsWindowEnabled();
+    seen.reportOpen = static_cast<bool>(m_reportFile);
+    return 0;
+  }
+};
+
+class ScanDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dialog.Create());
+    // Each test writes its report beside its own files, never to a shared one.
+    dialog.m_reportPath = CString(platform::testing::MakeScratchFolder() + u"\\Quorbel.html");
+    DrainQueue();
+  }
+
+  void TearDown() override {
+    dialog.DestroyWindow();
+    DrainQueue();
+  }
+
+  void SelectDrive(char16_t letter) {
+    ASSERT_GE(letter, u'C');
+    ASSERT_LE(letter, u'Z');
+    dialog.m_comboDrive.SetCurSel(letter - u'C');
+  }
+
+  static std::u16string Text(const CWnd& control) { return control.GetWindowText().str(); }
+
+  // Posts so that the walk takes `message` at its entry number `entry` (1 is
+  // the first): one message is taken per entry, so fillers go first.
+  void PostAtEntry(int entry, std::uint32_t message, std::uintptr_t wParam = 0) {
+    for (int i = 1; i < entry; ++i) platform::PostMessageW(dialog.m_hWnd, platform::WM_NULL, 0, 0);
+    platform::PostMessageW(dialog.m_hWnd, message, wParam, 0);
+  }
+
+  // Whatever creating the window queued is dealt with before the test posts.
+  static void DrainQueue() {
+    platform::Message message;
+    for (int i = 0; i < 1000 && platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE); ++i) {
+      if (message.message != platform::WM_QUIT) platform::DispatchMessageW(&message);
+    }
+  }
+
+  platform::testing::FixtureDrive drive;
+  platform::testing::MessageBoxRecorder boxes;
+  ProbeDialog dialog;
+};

@@ -1,0 +1,111 @@
+// The folder walk over fixture drives: what it counts, shows and leaves out.
+#include <string>
+#include <vector>
+
+#include "ScanDialogFixture.h"
+#include "platform/testing/FixtureDrive.h"
+
+namespace {
+
+using platform::testing::Utf16;
+
+class ScanFolderTest : public ScanDialogTest {};
+
+TEST_F(ScanFolderTest, CountsEveryFileAndRecognisesZipFilesByName) {
+  // Every listed entry counts once: the root's first entry too, names with
+  // leading dots, hidden ones; only the last four units decide ".zip".
+  const std::vector<std::u16string> zips = {u".zip", u"ARCHIVE.ZIP", u"a.Zip", u"b.zIP", u"sub\\c.zip"};
+  const std::vector<std::u16string> others = {u"a.zipx", u"zip", u"a.zi", u"a.gz", u".profile",
+                                              u"..more", u"sub\\deeper\\d.txt"};
+  for (const auto& name : zips) drive.MakeFile(name, "not really an archive");
+  for (const auto& name : others) drive.MakeFile(name);
+  drive.MakeFolder(u"x.zip");  // a folder with that name is walked, not counted
+  drive.MakeFile(u"x.zip\\inside.txt");
+
+  dialog.ScanFolder(drive.root().c_str());
+
+  EXPECT_EQ(dialog.m_zipCount, static_cast<int>(zips.size()));
+  EXPECT_EQ(dialog.m_fileCount, static_cast<int>(zips.size() + others.size() + 1));
+  EXPECT_EQ(Text(dialog.m_staticZipCount), Utf16(std::to_string(zips.size())));
+  EXPECT_EQ(Text(dialog.m_staticTotalFiles), Utf16(std::to_string(zips.size() + others.size() + 1)));
+}
+
+TEST_F(ScanFolderTest, ProgressTextsShowTheHoldingFolderAndTheBareZipName) {
+  drive.MakeFile(u"a\\b\\only.zip");
+  drive.MakeFile(u"a\\b\\notes.txt");
+
+  dialog.ScanFolder(drive.root().c_str());
+
+  // b holds no subfolder, so the last folder shown is a, the one holding b.
+  EXPECT_EQ(Text(dialog.m_staticFolder), drive.root() + u"\\a");
+  EXPECT_EQ(Text(dialog.m_staticScannedFile), u"only.zip");
+  EXPECT_EQ(Text(dialog.m_staticZipCount), u"1");
+  EXPECT_EQ(Text(dialog.m_staticTotalFiles), u"2");
+}
+
+TEST_F(ScanFolderTest, FolderTextAtTheRootIsTheLetterAndColon) {
+  drive.MakeFolder(u"empty");
+  dialog.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(Text(dialog.m_staticFolder), drive.root());
+  EXPECT_EQ(dialog.m_fileCount, 0);
+}
+
+TEST_F(ScanFolderTest, AFolderOfFilesOnlyIsNeverShown) {
+  drive.MakeFile(u"one.txt");
+  dialog.m_staticFolder.SetWindowText(u"before");
+  dialog.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(Text(dialog.m_staticFolder), u"before");
+}
+
+TEST_F(ScanFolderTest, CountTextsKeepTheirFirstNineCharacters) {
+  drive.MakeFile(u"1.txt");
+  drive.MakeFile(u"2.txt");
+  dialog.m_fileCount = 999999998;
+  dialog.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(dialog.m_fileCount, 1000000000);
+  EXPECT_EQ(Text(dialog.m_staticTotalFiles), u"100000000");
+}
+
+TEST_F(ScanFolderTest, AChildPathOverThePathLimitIsNotWalked) {
+  // The root and a backslash take 3 units; a 200-unit folder leaves room for a
+  // child name of 56 units (260 in all) but not of 57.
+  const std::u16string outer(200, u'o');
+  const std::u16string fits(56, u'f');
+  const std::u16string tooLong(57, u'l');
+  drive.MakeFile(outer + u"\\" + fits + u"\\counted.txt");
+  drive.MakeFile(outer + u"\\" + tooLong + u"\\missed.txt");
+  ASSERT_EQ((drive.root() + u"\\" + outer + u"\\" + fits).size(), 260u);
+
+  dialog.ScanFolder(drive.root().c_str());
+
+  EXPECT_EQ(dialog.m_fileCount, 1);
+}
+
+TEST_F(ScanFolderTest, FolderLinksAreNeitherFollowedNorCounted) {
+  drive.MakeFile(u"a\\f.txt");
+  if (!drive.MakeFolderLink(u"a\\loop", u"a")) GTEST_SKIP() << "this target cannot make a folder link";
+
+  dialog.ScanFolder(drive.root().c_str());
+
+  EXPECT_EQ(dialog.m_fileCount, 1);
+}
+
+TEST_F(ScanFolderTest, AStopRequestedBeforehandEndsTheWalkAtItsFirstEntry) {
+  drive.MakeFile(u"a.txt");
+  drive.MakeFile(u"b.zip");
+  dialog.m_stop = 1;
+  dialog.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(dialog.m_fileCount, 0);
+  EXPECT_EQ(dialog.m_zipCount, 0);
+}
+
+TEST_F(ScanFolderTest, ANullFolderOrAMissingOneYieldsNothing) {
+  dialog.ScanFolder(nullptr);
+  const std::u16string missing = drive.root() + u"\\not-there";
+  dialog.ScanFolder(missing.c_str());
+  const char16_t unmapped[] = {platform::testing::UnmappedDriveLetter(), u':', 0};
+  dialog.ScanFolder(unmapped);
+  EXPECT_EQ(dialog.m_fileCount, 0);
+}
+
+}  // namespace
