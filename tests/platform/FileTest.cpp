@@ -200,16 +200,22 @@ TEST_F(FileTest, FoldersAndAttributes) {
 }
 
 TEST_F(FileTest, ADriveThatIsNotReadyFailsEveryOperation) {
+  // Windows says "path not found" for a missing drive; Wine says "file not
+  // found" for some operations. Nothing relies on which.
+  const auto notFound = [] {
+    const std::uint32_t error = GetLastError();
+    return error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND;
+  };
   const std::u16string root = {platform::testing::UnmappedDriveLetter(), u':'};
   const std::u16string file = root + u"\\f.txt";
   EXPECT_FALSE(Open(file, GENERIC_WRITE, 0, CREATE_ALWAYS));
-  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_TRUE(notFound());
   EXPECT_EQ(GetFileAttributesW(root.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_TRUE(notFound());
   EXPECT_FALSE(CreateDirectoryW((root + u"\\d").c_str()));
-  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_TRUE(notFound());
   EXPECT_FALSE(DeleteFileW(file.c_str()));
-  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_TRUE(notFound());
 }
 
 TEST_F(FileTest, TheTemporaryFolderExistsEndsWithABackslashAndTakesFiles) {
