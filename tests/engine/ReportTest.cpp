@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "app/QuorbelDlg.h"
@@ -55,6 +56,7 @@ struct NoItemsCase {
   std::uint32_t codePage;
   std::string bytes;
 };
+void PrintTo(const NoItemsCase& c, std::ostream* os) { *os << c.name; }
 
 class NoItemsReport : public ReportFile, public ::testing::WithParamInterface<NoItemsCase> {};
 
@@ -81,6 +83,7 @@ struct OneRowCase {
   std::string header;
   std::size_t size;
 };
+void PrintTo(const OneRowCase& c, std::ostream* os) { *os << c.name; }
 
 class OneRowReport : public ReportFile, public ::testing::WithParamInterface<OneRowCase> {};
 
@@ -140,8 +143,7 @@ TEST_F(ReportFile, RowCells) {
     const std::string bytes = Write(dialog);
     ASSERT_GE(bytes.size(), c.row.size() + kFooter.size());
     EXPECT_EQ(bytes.substr(bytes.size() - c.row.size() - kFooter.size()), c.row + kFooter);
-    EXPECT_EQ(bytes.find("<tr><td>"), bytes.size() - c.row.size() - kFooter.size())
-        << "one row, straight after the header";
+    EXPECT_EQ(bytes.find("\r\n"), bytes.size() - kFooter.size() - 2) << "one row alone";
   }
 }
 
