@@ -49,10 +49,18 @@ std::u16string EscapeMarkup(const CString& key) {
   escaped.reserve(static_cast<std::size_t>(key.GetLength()));
   for (char16_t unit : key.str()) {
     switch (unit) {
-      case u'&': escaped += u"&amp;"; break;
-      case u'<': escaped += u"&lt;"; break;
-      case u'>': escaped += u"&gt;"; break;
-      default: escaped += unit; break;
+      case u'&':
+        escaped += u"&amp;";
+        break;
+      case u'<':
+        escaped += u"&lt;";
+        break;
+      case u'>':
+        escaped += u"&gt;";
+        break;
+      default:
+        escaped += unit;
+        break;
     }
   }
   return escaped;

@@ -63,17 +63,18 @@ class NoItemsReport : public ReportFile, public ::testing::WithParamInterface<No
 TEST_P(NoItemsReport, IsTheFixedTextAlone) {
   const NoItemsCase& c = GetParam();
   if (!UseSystemCodePage(c.codePage))
-    GTEST_SKIP() << "the system code page of this run is not " << c.codePage;
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
+                 << c.codePage;
   CQuorbelDlg dialog;
   EXPECT_EQ(Write(dialog), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, NoItemsReport,
-    ::testing::Values(
-        NoItemsCase{"Korean949", 949, "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
-        NoItemsCase{"Western1252", 1252, "??? ????."},
-        NoItemsCase{"Utf8", 65001, "항목이 없습니다."}),
+    ::testing::Values(NoItemsCase{"Korean949", 949,
+                                  "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
+                      NoItemsCase{"Western1252", 1252, "??? ????."},
+                      NoItemsCase{"Utf8", 65001, "항목이 없습니다."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OneRowCase {
@@ -92,16 +93,19 @@ class OneRowReport : public ReportFile, public ::testing::WithParamInterface<One
 TEST_P(OneRowReport, IsHeaderRowFooter) {
   const OneRowCase& c = GetParam();
   if (!UseUiLanguage(c.language))
-    GTEST_SKIP() << "the UI language of this run is not 0x" << std::hex << c.language;
+    GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex
+                 << c.language;
   if (!UseSystemCodePage(c.codePage))
-    GTEST_SKIP() << "the system code page of this run is not " << c.codePage;
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
+                 << c.codePage;
   CQuorbelDlg dialog;
   dialog.m_stats.Update(u".txt", 50, 200);
   dialog.m_stats.Update(u".txt", 100, 100);
 
   const std::string bytes = Write(dialog);
-  EXPECT_EQ(bytes, c.header + "<tr><td>.txt</td><td>62.500000%</td><td>2</td><td>300</td></tr>\r\n" +
-                       kFooter);
+  EXPECT_EQ(
+      bytes,
+      c.header + "<tr><td>.txt</td><td>62.500000%</td><td>2</td><td>300</td></tr>\r\n" + kFooter);
   EXPECT_EQ(bytes.size(), c.size);
 }
 
@@ -124,17 +128,31 @@ TEST_F(ReportFile, RowCells) {
     std::string row;
   };
   const Case cases[] = {
-      {"float nearest one third", u".x", {1, 11184811.0f / 33554432.0f, 3},
+      {"float nearest one third",
+       u".x",
+       {1, 11184811.0f / 33554432.0f, 3},
        "<tr><td>.x</td><td>33.333334%</td><td>1</td><td>3</td></tr>\r\n"},
-      {"stored entry", u".bin", {4, 1.0f, 40},
+      {"stored entry",
+       u".bin",
+       {4, 1.0f, 40},
        "<tr><td>.bin</td><td>100.000000%</td><td>4</td><td>40</td></tr>\r\n"},
-      {"no extension", u"", {1, 0.5f, 7}, "<tr><td></td><td>50.000000%</td><td>1</td><td>7</td></tr>\r\n"},
-      {"markup in the key", u".a&b<c>d&amp;", {1, 0.25f, 1},
+      {"no extension",
+       u"",
+       {1, 0.5f, 7},
+       "<tr><td></td><td>50.000000%</td><td>1</td><td>7</td></tr>\r\n"},
+      {"markup in the key",
+       u".a&b<c>d&amp;",
+       {1, 0.25f, 1},
        "<tr><td>.a&amp;b&lt;c&gt;d&amp;amp;</td><td>25.000000%</td><td>1</td><td>1</td></tr>\r\n"},
-      {"total above 4 GiB", u".iso", {2, 0.75f, 5368709121ull},
+      {"total above 4 GiB",
+       u".iso",
+       {2, 0.75f, 5368709121ull},
        "<tr><td>.iso</td><td>75.000000%</td><td>2</td><td>5368709121</td></tr>\r\n"},
-      {"count above 2^32", u".log", {5000000000ull, 0.125f, most},
-       "<tr><td>.log</td><td>12.500000%</td><td>5000000000</td><td>18446744073709551615</td></tr>\r\n"},
+      {"count above 2^32",
+       u".log",
+       {5000000000ull, 0.125f, most},
+       "<tr><td>.log</td><td>12.500000%</td><td>5000000000</td>"
+       "<td>18446744073709551615</td></tr>\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,8 +191,8 @@ TEST_F(ReportFile, AFailedWriteIsReported) {
   CQuorbelDlg dialog;
   dialog.m_stats.Update(u".txt", 1, 2);
   // Open for reading only, so the write cannot succeed.
-  dialog.m_reportFile.reset(
-      CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  dialog.m_reportFile.reset(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(dialog.m_reportFile);
   EXPECT_FALSE(dialog.WriteReport());
   dialog.m_reportFile.reset();
