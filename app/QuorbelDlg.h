@@ -2,6 +2,7 @@
 // The main dialog: the owner of all scan state for its whole modal run.
 #include <cstdint>
 
+#include "engine/ExtensionStatMap.h"
 #include "platform/CString.h"
 #include "platform/Dialog.h"
 #include "platform/UniqueHandle.h"
@@ -36,6 +37,7 @@ class CQuorbelDlg : public CDialog {
   std::int32_t m_zipCount = 0;
   std::int32_t m_fileCount = 0;
   platform::unique_hfile m_reportFile;
+  ExtensionStatMap m_stats;
   CButton m_btnOpen;
   CButton m_btnStart;
   CStatic m_staticTotalFiles;

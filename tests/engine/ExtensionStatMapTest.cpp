@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/ExtensionStatMap.h"
+
+namespace {
+
+struct Entry {
+  std::u16string key;
+  ExtensionStat stat;
+  ExtensionStatMap::Position position;  // where the entry was read from
+};
+
+std::vector<Entry> Entries(const ExtensionStatMap& map) {
+  std::vector<Entry> entries;
+  for (ExtensionStatMap::Position position = map.GetStartPosition(); position;) {
+    Entry entry{};
+    entry.position = position;
+    CString key;
+    map.GetNextAssoc(position, key, entry.stat);
+    entry.key = key.str();
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::vector<std::u16string> Keys(const ExtensionStatMap& map) {
+  std::vector<std::u16string> keys;
+  for (const Entry& entry : Entries(map)) keys.push_back(entry.key);
+  return keys;
+}
+
+std::uint32_t BucketOf(const char16_t* key) {
+  return ExtensionStatMap::HashKey(key) % ExtensionStatMap::kBucketCount;
+}
+
+TEST(ExtensionStatMap, HashesAndBuckets) {
+  struct Case {
+    const char16_t* key;
+    std::uint32_t hash;
+    std::uint32_t bucket;
+  };
+  // Hashes worked out apart from the code; the last ones wrap past 2^32 and
+  // have the top bit set, where a signed modulo would pick another bucket.
+  const Case cases[] = {
+      {u"", 0, 0},
+      {u".c", 1617, 2},
+      {u".exe", 1767152, 2},
+      {u".dll", 1765674, 3},
+      {u".jpg", 1772335, 0},
+      {u".pdf", 1778472, 0},
+      {u".txt", 1783502, 15},
+      {u".zip", 1789537, 15},
+      {u"\uD55C", 54620, 16},
+      {u".extension-long", 327640936u, 4},
+      {u".properties", 2896272795u, 16},
+      {u".markdown", 3270118033u, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.key)));
+    EXPECT_EQ(ExtensionStatMap::HashKey(c.key), c.hash);
+    EXPECT_EQ(BucketOf(c.key), c.bucket);
+  }
+}
+
+TEST(ExtensionStatMap, NewTableIsEmptyAndHasNoBuckets) {
+  ExtensionStatMap map;
+  EXPECT_EQ(map.GetCount(), 0);
+  EXPECT_TRUE(map.IsEmpty());
+  EXPECT_FALSE(map.HasBuckets());
+  EXPECT_EQ(map.GetStartPosition(), nullptr);
+  ExtensionStat stat{};
+  EXPECT_FALSE(map.Lookup(u".txt", stat));
+  EXPECT_FALSE(map.HasBuckets());
+
+  map.Update(u".txt", 1, 2);
+  EXPECT_TRUE(map.HasBuckets());
+  EXPECT_EQ(map.GetCount(), 1);
+}
+
+TEST(ExtensionStatMap, IterationOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> updates;  // keys, in the order they are filed
+    std::vector<std::u16string> order;
+  };
+  const Case cases[] = {
+      {"same bucket, newest first", {u".txt", u".zip"}, {u".zip", u".txt"}},
+      {"updating does not reorder",
+       {u".txt", u".zip", u".txt", u".zip", u".txt"},
+       {u".zip", u".txt"}},
+      {"lower bucket first (exe first)", {u".exe", u".dll"}, {u".exe", u".dll"}},
+      {"lower bucket first (dll first)", {u".dll", u".exe"}, {u".exe", u".dll"}},
+      {"bucket 0 before all, newest first",
+       {u".txt", u".jpg", u"", u".dll", u".pdf", u".jpg"},
+       {u".pdf", u"", u".jpg", u".dll", u".txt"}},
+      {"buckets 0 to 16",
+       {u".properties", u".zip", u".c", u".markdown", u".jpg", u".exe", u".dll"},
+       {u".jpg", u".exe", u".c", u".dll", u".markdown", u".zip", u".properties"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExtensionStatMap map;
+    for (const std::u16string& key : c.updates) map.Update(key.c_str(), 1, 2);
+    EXPECT_EQ(Keys(map), c.order);
+    EXPECT_EQ(map.GetCount(), static_cast<int>(c.order.size()));
+  }
+}
+
+TEST(ExtensionStatMap, ManyKeysAcrossNodeBlocks) {
+  // More keys than three blocks hold, so the free list is refilled; within a
+  // bucket the newest key comes first, and a block hands out its nodes in
+  // address order.
+  ExtensionStatMap map;
+  std::vector<std::u16string> inserted;
+  for (int i = 0; i < 35; ++i) {
+    inserted.push_back(u".k" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+    map.Update(inserted.back().c_str(), static_cast<std::uint64_t>(i + 1), 100);
+  }
+  ASSERT_EQ(map.GetCount(), 35);
+
+  const std::vector<Entry> entries = Entries(map);
+  ASSERT_EQ(entries.size(), 35u);
+  auto rank = [&](const std::u16string& key) {
+    for (std::size_t i = 0; i < inserted.size(); ++i)
+      if (inserted[i] == key) return static_cast<int>(i);
+    return -1;
+  };
+  std::vector<ExtensionStatMap::Position> byInsertion(35);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int r = rank(entries[i].key);
+    ASSERT_GE(r, 0);
+    byInsertion[static_cast<std::size_t>(r)] = entries[i].position;
+    EXPECT_EQ(entries[i].stat.occurrences, 1u);
+    EXPECT_EQ(entries[i].stat.totalSize, 100u);
+    if (i == 0) continue;
+    const std::uint32_t before = BucketOf(entries[i - 1].key.c_str());
+    const std::uint32_t here = BucketOf(entries[i].key.c_str());
+    EXPECT_LE(before, here);
+    if (before == here) {
+      EXPECT_GT(rank(entries[i - 1].key), r);
+    }
+  }
+  for (int block = 0; block < 3; ++block)
+    for (int i = block * 10 + 1; i < block * 10 + 10; ++i)
+      EXPECT_TRUE(std::less<ExtensionStatMap::Position>()(byInsertion[i - 1], byInsertion[i]));
+}
+
+TEST(ExtensionStatMap, KeysCompareExactly) {
+  ExtensionStatMap map;
+  map[u".TXT"] = ExtensionStat{1, 0.5f, 10};
+  map[u".txt"] = ExtensionStat{2, 0.25f, 20};
+  EXPECT_EQ(map.GetCount(), 2);
+
+  ExtensionStat stat{};
+  ASSERT_TRUE(map.Lookup(u".txt", stat));
+  EXPECT_EQ(stat.occurrences, 2u);
+  ASSERT_TRUE(map.Lookup(u".TXT", stat));
+  EXPECT_EQ(stat.occurrences, 1u);
+  EXPECT_FALSE(map.Lookup(u".txt ", stat));
+  EXPECT_FALSE(map.Lookup(u".tx", stat));
+}
+
+TEST(ExtensionStatMap, InsertionGivesZeroRecord) {
+  ExtensionStatMap map;
+  ExtensionStat& stat = map[u".bin"];
+  EXPECT_EQ(stat.occurrences, 0u);
+  EXPECT_EQ(stat.averageRatio, 0.0f);
+  EXPECT_EQ(stat.totalSize, 0u);
+  EXPECT_EQ(&map[u".bin"], &stat);
+  EXPECT_EQ(map.GetCount(), 1);
+}
+
+ExtensionStat StatAfter(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& sizes) {
+  ExtensionStatMap map;
+  for (const auto& [compressed, uncompressed] : sizes)
+    map.Update(u".txt", compressed, uncompressed);
+  ExtensionStat stat{};
+  EXPECT_TRUE(map.Lookup(u".txt", stat));
+  return stat;
+}
+
+TEST(ExtensionStatMap, UpdateArithmetic) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sizes;  // compressed, uncompressed
+    ExtensionStat expected;
+  };
+  const std::uint64_t kGiB = 1024ull * 1024 * 1024;
+  const Case cases[] = {
+      {"first entry", {{50, 200}}, {1, 0.25f, 200}},
+      {"second entry", {{50, 200}, {100, 100}}, {2, 0.625f, 300}},
+      // The single-precision value nearest to one third, 11184811 / 2^25, not
+      // a double mean.
+      {"one third", {{1, 3}}, {1, 11184811.0f / 33554432.0f, 3}},
+      {"stored entry", {{77, 77}}, {1, 1.0f, 77}},
+      {"grown entry", {{150, 100}}, {1, 1.5f, 100}},
+      // (1 * float(1/3) + 1) / 2
+      {"two different ratios", {{1, 3}, {5, 5}}, {2, 0x1.555556p-1f, 8}},
+      {"three entries", {{1, 3}, {1, 3}, {1, 3}}, {3, 11184811.0f / 33554432.0f, 9}},
+      {"total past 4 GiB",
+       {{kGiB, 3 * kGiB}, {kGiB, 3 * kGiB}},
+       {2, 11184811.0f / 33554432.0f, 6 * kGiB}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExtensionStat stat = StatAfter(c.sizes);
+    EXPECT_EQ(stat.occurrences, c.expected.occurrences);
+    EXPECT_EQ(stat.averageRatio, c.expected.averageRatio);
+    EXPECT_EQ(stat.totalSize, c.expected.totalSize);
+  }
+}
+
+TEST(ExtensionStatMap, TotalStopsAtItsLargestValue) {
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  const ExtensionStat stat = StatAfter({{1, most}, {1, most}, {1, 2}});
+  EXPECT_EQ(stat.occurrences, 3u);
+  EXPECT_EQ(stat.totalSize, most);
+}
+
+TEST(ExtensionStatMap, EntriesWithAZeroSizeAreNotFiled) {
+  ExtensionStatMap map;
+  map.Update(u".txt", 0, 10);
+  map.Update(u".txt", 10, 0);
+  EXPECT_EQ(map.GetCount(), 0);
+  map.Update(u".txt", 10, 20);
+  map.Update(u".txt", 0, 20);
+  ExtensionStat stat{};
+  ASSERT_TRUE(map.Lookup(u".txt", stat));
+  EXPECT_EQ(stat.occurrences, 1u);
+  EXPECT_EQ(stat.totalSize, 20u);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The report file, byte for byte: written the way Start writes it, into a file
+// the test opens, then read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "app/QuorbelDlg.h"
+#include "platform/File.h"
+#include "platform/testing/FixtureDrive.h"
+#include "platform/testing/Locale.h"
+
+using namespace platform;
+using namespace platform::testing;
+
+namespace {
+
+constexpr std::uint16_t kKorean = 0x412;
+constexpr std::uint16_t kEnglish = 0x809;
+
+const std::string kEnglishHeader =
+    "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
+    "<td>Total Real File Size</td></tr>";
+const std::string kKoreanHeader949 =
+    "<table border=1><tr><td>\xC8\xAE\xC0\xE5\xC0\xDA</td><td>\xC6\xF2\xB1\xD5 "
+    "\xBE\xD0\xC3\xE0\xB7\xFC</td><td>\xB5\xEE\xC0\xE5\xC8\xBD\xBC\xF6</td><td>\xBF\xF8\xBA\xBB "
+    "\xC6\xC4\xC0\xCF \xC5\xA9\xB1\xE2\xC0\xC7 \xC3\xD1\xC7\xD5</td></tr>";
+const std::string kKoreanHeaderUtf8 =
+    "<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td>"
+    "<td>원본 파일 크기의 총합</td></tr>";
+const std::string kFooter = "</table>";
+
+class ReportFile : public ::testing::Test {
+ protected:
+  void SetUp() override { path_ = MakeScratchFolder() + u"\\Quorbel.html"; }
+
+  // Opens the report as Start does, writes it, closes it and reads it back.
+  std::string Write(CQuorbelDlg& dialog) {
+    dialog.m_reportFile.reset(CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(dialog.m_reportFile);
+    EXPECT_TRUE(dialog.WriteReport());
+    dialog.m_reportFile.reset();
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path_, &bytes));
+    return bytes;
+  }
+
+  std::u16string path_;
+};
+
+struct NoItemsCase {
+  const char* name;
+  std::uint32_t codePage;
+  std::string bytes;
+};
+void PrintTo(const NoItemsCase& c, std::ostream* os) { *os << c.name; }
+
+class NoItemsReport : public ReportFile, public ::testing::WithParamInterface<NoItemsCase> {};
+
+TEST_P(NoItemsReport, IsTheFixedTextAlone) {
+  const NoItemsCase& c = GetParam();
+  if (!UseSystemCodePage(c.codePage))
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
+                 << c.codePage;
+  CQuorbelDlg dialog;
+  EXPECT_EQ(Write(dialog), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, NoItemsReport,
+    ::testing::Values(NoItemsCase{"Korean949", 949,
+                                  "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
+                      NoItemsCase{"Western1252", 1252, "??? ????."},
+                      NoItemsCase{"Utf8", 65001, "항목이 없습니다."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OneRowCase {
+  const char* name;
+  std::uint16_t language;
+  std::uint32_t codePage;
+  std::string header;
+  std::size_t size;
+};
+void PrintTo(const OneRowCase& c, std::ostream* os) { *os << c.name; }
+
+class OneRowReport : public ReportFile, public ::testing::WithParamInterface<OneRowCase> {};
+
+// Header, the row straight after it, CR LF, the footer and nothing more (no
+// byte-order mark before, no line break after).
+TEST_P(OneRowReport, IsHeaderRowFooter) {
+  const OneRowCase& c = GetParam();
+  if (!UseUiLanguage(c.language))
+    GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex
+                 << c.language;
+  if (!UseSystemCodePage(c.codePage))
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
+                 << c.codePage;
+  CQuorbelDlg dialog;
+  dialog.m_stats.Update(u".txt", 50, 200);
+  dialog.m_stats.Update(u".txt", 100, 100);
+
+  const std::string bytes = Write(dialog);
+  EXPECT_EQ(
+      bytes,
+      c.header + "<tr><td>.txt</td><td>62.500000%</td><td>2</td><td>300</td></tr>\r\n" + kFooter);
+  EXPECT_EQ(bytes.size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, OneRowReport,
+    ::testing::Values(OneRowCase{"English1252", kEnglish, 1252, kEnglishHeader, 194},
+                      OneRowCase{"Korean949", kKorean, 949, kKoreanHeader949, 180},
+                      // Three bytes for each Hangul syllable: more than two bytes
+                      // a code unit, still written whole.
+                      OneRowCase{"KoreanUtf8", kKorean, 65001, kKoreanHeaderUtf8, 201}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The rows are ASCII, the same in every language and ANSI code page.
+TEST_F(ReportFile, RowCells) {
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  struct Case {
+    const char* name;
+    const char16_t* key;
+    ExtensionStat stat;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"float nearest one third",
+       u".x",
+       {1, 11184811.0f / 33554432.0f, 3},
+       "<tr><td>.x</td><td>33.333334%</td><td>1</td><td>3</td></tr>\r\n"},
+      {"stored entry",
+       u".bin",
+       {4, 1.0f, 40},
+       "<tr><td>.bin</td><td>100.000000%</td><td>4</td><td>40</td></tr>\r\n"},
+      {"no extension",
+       u"",
+       {1, 0.5f, 7},
+       "<tr><td></td><td>50.000000%</td><td>1</td><td>7</td></tr>\r\n"},
+      {"markup in the key",
+       u".a&b<c>d&amp;",
+       {1, 0.25f, 1},
+       "<tr><td>.a&amp;b&lt;c&gt;d&amp;amp;</td><td>25.000000%</td><td>1</td><td>1</td></tr>\r\n"},
+      {"total above 4 GiB",
+       u".iso",
+       {2, 0.75f, 5368709121ull},
+       "<tr><td>.iso</td><td>75.000000%</td><td>2</td><td>5368709121</td></tr>\r\n"},
+      {"count above 2^32",
+       u".log",
+       {5000000000ull, 0.125f, most},
+       "<tr><td>.log</td><td>12.500000%</td><td>5000000000</td>"
+       "<td>18446744073709551615</td></tr>\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQuorbelDlg dialog;
+    dialog.m_stats[c.key] = c.stat;
+    const std::string bytes = Write(dialog);
+    ASSERT_GE(bytes.size(), c.row.size() + kFooter.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - c.row.size() - kFooter.size()), c.row + kFooter);
+    EXPECT_EQ(bytes.find("\r\n"), bytes.size() - kFooter.size() - 2) << "one row alone";
+  }
+}
+
+TEST_F(ReportFile, RowsFollowTheTableOrder) {
+  CQuorbelDlg dialog;
+  for (const char16_t* key : {u".txt", u".dll", u".zip", u".exe"}) dialog.m_stats.Update(key, 1, 2);
+  const std::string bytes = Write(dialog);
+
+  std::size_t from = 0;
+  for (const char* key : {".exe", ".dll", ".zip", ".txt"}) {
+    const std::size_t at = bytes.find(std::string("<tr><td>") + key + "</td>", from);
+    ASSERT_NE(at, std::string::npos) << key << " missing or out of order";
+    from = at + 1;
+  }
+  EXPECT_EQ(bytes.substr(bytes.size() - 10), "\r\n</table>");
+}
+
+TEST_F(ReportFile, NothingWithoutAnOpenFile) {
+  CQuorbelDlg dialog;
+  dialog.m_stats.Update(u".txt", 1, 2);
+  EXPECT_FALSE(dialog.WriteReport());
+  EXPECT_FALSE(FileExists(path_));
+}
+
+TEST_F(ReportFile, AFailedWriteIsReported) {
+  ASSERT_TRUE(WriteWholeFile(path_, std::string()));
+  CQuorbelDlg dialog;
+  dialog.m_stats.Update(u".txt", 1, 2);
+  // Open for reading only, so the write cannot succeed.
+  dialog.m_reportFile.reset(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL));
+  ASSERT_TRUE(dialog.m_reportFile);
+  EXPECT_FALSE(dialog.WriteReport());
+  dialog.m_reportFile.reset();
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path_, &bytes));
+  EXPECT_EQ(bytes, "");
+}
+
+}  // namespace
