@@ -82,6 +82,7 @@ bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
 }
 
 std::uint32_t ZipFileWindow::Read(void* out, std::uint32_t bytes) {
+  failed_ = false;
   auto* to = static_cast<unsigned char*>(out);
   std::uint32_t copied = 0;
   while (copied < bytes && position_ < size_) {
@@ -95,6 +96,9 @@ std::uint32_t ZipFileWindow::Read(void* out, std::uint32_t bytes) {
     copied += take;
     position_ += take;
   }
+  // minizip's UNZ_EOF is UNZ_OK: a record cut by the end of the file would
+  // read as if its missing bytes were there unless a short read is an error.
+  failed_ = copied < bytes;
   return copied;
 }
 
@@ -119,19 +123,13 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   Window* window = windows_[0].lastUse <= windows_[1].lastUse ? &windows_[0] : &windows_[1];
   if (!window->bytes) {
     window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
-    if (!window->bytes) {
-      failed_ = true;
-      return nullptr;
-    }
+    if (!window->bytes) return nullptr;
   }
   window->length = 0;
 
   if (filePointer_ != start) {
     std::int64_t now = 0;
-    if (!SetFilePointerEx(file_.get(), static_cast<std::int64_t>(start), &now, FILE_BEGIN)) {
-      failed_ = true;
-      return nullptr;
-    }
+    if (!SetFilePointerEx(file_.get(), static_cast<std::int64_t>(start), &now, FILE_BEGIN)) return nullptr;
     filePointer_ = static_cast<std::uint64_t>(now);
   }
   std::uint32_t got = 0;
@@ -139,10 +137,7 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   if (read) filePointer_ = start + got;
   else filePointer_ = kLargestPosition + 1;  // unknown: position again next time
   // A file that shrank since it was opened reads short; what it still holds is served.
-  if (!read || got == 0 || start + got <= position) {
-    failed_ = true;
-    return nullptr;
-  }
+  if (!read || got == 0 || start + got <= position) return nullptr;
   window->start = start;
   window->length = got;
   window->lastUse = ++useClock_;

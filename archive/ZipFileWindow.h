@@ -32,6 +32,7 @@ class ZipFileWindow {
   bool Seek(std::uint64_t offset, int origin);
   // Bytes copied; fewer than asked at the end of the file or on a failure.
   std::uint32_t Read(void* out, std::uint32_t bytes);
+  // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
 
   // For unzOpen2_64, with this window (already open) passed as the path.

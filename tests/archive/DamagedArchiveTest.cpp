@@ -154,7 +154,7 @@ TEST_F(ArchiveTest, TruncatedArchiveIsNotOpened) {
   const std::string whole = ThreeEntries().Build();
   for (std::size_t keep : {whole.size() - 1, whole.size() - 22, whole.size() / 2, std::size_t{4}}) {
     SCOPED_TRACE(keep);
-    EXPECT_EQ(OpenArchive(Write(whole.substr(0, keep)).c_str()), nullptr);
+    EXPECT_FALSE(unique_zip(OpenArchive(Write(whole.substr(0, keep)).c_str())));
   }
 }
 

@@ -92,11 +92,16 @@ TEST_F(ArchiveTest, CountQueryAnswersTheNumberOfEntries) {
   EXPECT_EQ(entry.compressedSize, 0u);
   EXPECT_EQ(entry.uncompressedSize, 0u);
 
-  unique_zip empty = Open(Archive(), u"empty.zip");
-  ASSERT_TRUE(empty);
-  ASSERT_EQ(GetArchiveEntry(empty.get(), -1, &entry), ZRES_OK);
+  // minizip never finds an end record at the very start of a file, so a bare
+  // empty archive is none to it; behind other data it opens with no entries.
+  EXPECT_FALSE(Open(Archive(), u"empty.zip"));
+  Archive empty;
+  empty.prefix = "#!";
+  unique_zip none = Open(empty, u"none.zip");
+  ASSERT_TRUE(none);
+  ASSERT_EQ(GetArchiveEntry(none.get(), -1, &entry), ZRES_OK);
   EXPECT_EQ(entry.index, 0);
-  EXPECT_EQ(GetArchiveEntry(empty.get(), 0, &entry), ZRES_BAD_ARGUMENT);
+  EXPECT_EQ(GetArchiveEntry(none.get(), 0, &entry), ZRES_BAD_ARGUMENT);
 }
 
 TEST_F(ArchiveTest, IndexOutsideTheDirectoryIsRefusedWithoutMoving) {
