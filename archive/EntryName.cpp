@@ -39,8 +39,6 @@ const char16_t* Find(const char16_t* text, const char16_t (&pattern)[5]) {
   return nullptr;
 }
 
-}  // namespace
-
 void DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits]) {
   decoded[0] = u'\0';
   if (!raw) return;
@@ -74,6 +72,8 @@ const char16_t* CleanEntryName(const char16_t* decoded) {
     start = step + 4;
   }
 }
+
+}  // namespace
 
 void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
   char16_t decoded[kEntryNameUnits];

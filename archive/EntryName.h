@@ -12,7 +12,3 @@ constexpr std::size_t kEntryNameUnits = 260;
 // always terminated within kEntryNameUnits.
 void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]);
 
-// The decoding step alone, and the cleaning step alone: the cleaned name is
-// the tail of the decoded one that starts at the returned position.
-void DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits]);
-const char16_t* CleanEntryName(const char16_t* decoded);
