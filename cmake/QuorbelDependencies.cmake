@@ -7,22 +7,7 @@ if(QUORBEL_WIN32)
   add_library(zlib_static STATIC IMPORTED)
   set_target_properties(zlib_static PROPERTIES IMPORTED_LOCATION ${QUORBEL_MINGW_ZLIB}
     INTERFACE_INCLUDE_DIRECTORIES ${QUORBEL_MINGW_ZLIB_INCLUDE})
-
-  # The reader half of minizip, from Debian's zlib source package.
-  set(minizip_src ${QUORBEL_DEPS_DIR}/minizip)
-  if(NOT EXISTS ${minizip_src}/unzip.c)
-    message(FATAL_ERROR "minizip sources missing in ${minizip_src}: run scripts/setup.sh")
-  endif()
-  add_library(minizip STATIC ${minizip_src}/unzip.c ${minizip_src}/ioapi.c)
-  target_include_directories(minizip SYSTEM PUBLIC ${minizip_src})
-  target_compile_options(minizip PRIVATE -w)
-  target_link_libraries(minizip PUBLIC zlib_static)
-  # Headers are included as <minizip/unzip.h> on both builds.
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/deps-include/minizip)
-  foreach(h unzip.h ioapi.h crypt.h)
-    configure_file(${minizip_src}/${h} ${CMAKE_BINARY_DIR}/deps-include/minizip/${h} COPYONLY)
-  endforeach()
-  target_include_directories(minizip SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/deps-include)
+  set(QUORBEL_ZLIB zlib_static)
 
   # GoogleTest from the sources that libgtest-dev installs.
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -35,9 +20,25 @@ if(QUORBEL_WIN32)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
 else()
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
-  add_library(minizip INTERFACE)
-  target_link_libraries(minizip INTERFACE PkgConfig::MINIZIP)
+  find_package(ZLIB REQUIRED)
+  set(QUORBEL_ZLIB ZLIB::ZLIB)
   find_package(GTest REQUIRED)
 endif()
+
+# The reader half of minizip, from Debian's zlib source package, on both builds:
+# the separate libminizip 1.1 of Debian never reads zip64 sizes on 64-bit hosts
+# (it compares them with (unsigned long)-1).
+set(minizip_src ${QUORBEL_DEPS_DIR}/minizip)
+if(NOT EXISTS ${minizip_src}/unzip.c)
+  message(FATAL_ERROR "minizip sources missing in ${minizip_src}: run scripts/setup.sh")
+endif()
+add_library(minizip STATIC ${minizip_src}/unzip.c ${minizip_src}/ioapi.c)
+target_include_directories(minizip SYSTEM PUBLIC ${minizip_src})
+target_compile_options(minizip PRIVATE -w)
+target_link_libraries(minizip PUBLIC ${QUORBEL_ZLIB})
+# Headers are included as <minizip/unzip.h> on both builds.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/deps-include/minizip)
+foreach(h unzip.h ioapi.h crypt.h)
+  configure_file(${minizip_src}/${h} ${CMAKE_BINARY_DIR}/deps-include/minizip/${h} COPYONLY)
+endforeach()
+target_include_directories(minizip SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/deps-include)

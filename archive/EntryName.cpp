@@ -1,0 +1,85 @@
+// Decoding and cleaning of stored entry names.
+#include "archive/EntryName.h"
+
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+// The longest name in units; UTF-8 never needs more UTF-16 units than bytes,
+// so a name of at most this many bytes always fits.
+constexpr std::size_t kLongestName = kEntryNameUnits - 1;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Bytes of the sequence that lead starts; 1 for anything that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+
+// Where to cut a name longer than kLongestName bytes: not inside a character
+// that starts before the cut and would end after it.
+std::size_t CutAtCharacter(const unsigned char* bytes) {
+  std::size_t lead = kLongestName;
+  while (lead > 0 && kLongestName - lead < 3 && IsContinuation(bytes[lead])) --lead;
+  if (lead < kLongestName && lead + SequenceLength(bytes[lead]) > kLongestName) return lead;
+  return kLongestName;
+}
+
+// The pattern has no terminator in it, so a unit is only compared when the
+// one before it matched, and never past the text's terminator.
+const char16_t* Find(const char16_t* text, const char16_t (&pattern)[5]) {
+  for (; *text; ++text) {
+    if (text[0] == pattern[0] && text[1] == pattern[1] && text[2] == pattern[2] && text[3] == pattern[3]) return text;
+  }
+  return nullptr;
+}
+
+void DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits]) {
+  decoded[0] = u'\0';
+  if (!raw) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
+  std::size_t length = 0;
+  while (length < rawLength && bytes[length] != 0) ++length;
+  if (length > kLongestName) length = CutAtCharacter(bytes);
+  if (length == 0) return;
+  const int units = platform::MultiByteToWideChar(platform::CP_UTF8, 0, raw, static_cast<int>(length), decoded,
+                                                  static_cast<int>(kLongestName));
+  decoded[units > 0 ? units : 0] = u'\0';
+}
+
+const char16_t* CleanEntryName(const char16_t* decoded) {
+  static const char16_t kParentSteps[4][5] = {u"\\..\\", u"\\../", u"/../", u"/..\\"};
+  const char16_t* start = decoded;
+  for (;;) {
+    if (start[0] != u'\0' && start[1] == u':') {
+      start += 2;
+      continue;
+    }
+    if (start[0] == u'\\' || start[0] == u'/') {
+      ++start;
+      continue;
+    }
+    const char16_t* step = nullptr;
+    for (const auto& pattern : kParentSteps) {
+      if ((step = Find(start, pattern)) != nullptr) break;
+    }
+    if (!step) return start;
+    start = step + 4;
+  }
+}
+
+}  // namespace
+
+void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
+  char16_t decoded[kEntryNameUnits];
+  DecodeEntryName(raw, rawLength, decoded);
+  const char16_t* start = CleanEntryName(decoded);
+  std::size_t units = 0;
+  while (start[units]) ++units;
+  std::memcpy(name, start, (units + 1) * sizeof(char16_t));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Entry names as the reader hands them out: the stored bytes decoded as UTF-8
+// (whatever the entry's flags say) and cleaned of drive prefixes, leading
+// slashes and the parent steps that would climb out of the archive's folder.
+#include <cstddef>
+
+constexpr std::size_t kEntryNameUnits = 260;
+
+// raw holds rawLength stored bytes, not necessarily terminated. The name ends
+// at the first zero byte; bytes that are not UTF-8 become U+FFFD. A name that
+// would not fit in 259 units is cut at a character boundary, so the result is
+// always terminated within kEntryNameUnits.
+void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]);
+

@@ -1,0 +1,71 @@
+#pragma once
+// The archive directory reader: a handle over one .zip file that hands out
+// its entries by index (cleaned name, compressed and uncompressed size) over
+// minizip. Nothing is ever decompressed.
+#include <cstdint>
+#include <memory>
+
+#include "platform/UniqueHandle.h"
+
+// 0 is success; callers test only zero against nonzero.
+using ZipResult = std::int32_t;
+
+constexpr ZipResult ZRES_OK = 0;
+// The cursor could not reach the entry, or its central record could not be read again.
+constexpr ZipResult ZRES_BAD_CENTRAL_RECORD = 0x600;
+// The entry's local header does not match its central record, or its method is neither stored nor deflated.
+constexpr ZipResult ZRES_BAD_LOCAL_HEADER = 0x700;
+// The entry's local extra field cannot be read in full.
+constexpr ZipResult ZRES_READ_FAILED = 0x800;
+// No handle or no record, or an index below -1 or not below the entry count.
+constexpr ZipResult ZRES_BAD_ARGUMENT = 0x10000;
+// The handle's kind tag is not kZipHandleArchive.
+constexpr ZipResult ZRES_WRONG_HANDLE = 0x80000;
+
+// The only kind of handle: an archive opened for reading.
+constexpr std::int32_t kZipHandleArchive = 1;
+
+// The caller's record of one entry.
+struct ZipEntry {
+  // The entry's 0-based index, or the number of entries in the answer to the count query.
+  std::int64_t index;
+  // Decoded and cleaned; always terminated.
+  char16_t name[260];
+  // Both from the entry's central record (its zip64 field where it has one).
+  std::uint64_t compressedSize;
+  std::uint64_t uncompressedSize;
+};
+
+struct ZipArchiveState;
+struct ZipArchiveStateDeleter {
+  void operator()(ZipArchiveState* state) const noexcept;
+};
+
+struct ZipHandle {
+  std::int32_t kind;
+  std::unique_ptr<ZipArchiveState, ZipArchiveStateDeleter> state;
+};
+
+// A new handle, or none when the file cannot be opened as an archive.
+ZipHandle* OpenArchive(const char16_t* path);
+// index -1 is the count query; 0 and up ask for that entry. entry's index,
+// name and uncompressedSize are cleared first, whatever happens next.
+ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry);
+// Closes the archive and destroys the handle (unless the result is nonzero).
+ZipResult CloseArchive(ZipHandle* handle);
+
+// The directory cursor's moves through minizip since the handle was opened,
+// for the tests and the benchmark that hold the reader to one step per entry.
+struct ZipCursorMoves {
+  std::uint64_t toFirst;
+  std::uint64_t toNext;
+};
+ZipCursorMoves GetArchiveCursorMoves(const ZipHandle* handle);
+
+// The owner of one open archive.
+struct ZipHandleTraits {
+  using pointer = ZipHandle*;
+  static pointer invalid() noexcept { return nullptr; }
+  static void close(pointer handle) noexcept { CloseArchive(handle); }
+};
+using unique_zip = platform::unique_any<ZipHandleTraits>;

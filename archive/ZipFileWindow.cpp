@@ -1,0 +1,158 @@
+// minizip's file functions over two in-memory windows of the archive file.
+#include "archive/ZipFileWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/File.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint64_t kLargestPosition = static_cast<std::uint64_t>(INT64_MAX);
+
+ZipFileWindow* AsWindow(voidpf stream) { return static_cast<ZipFileWindow*>(stream); }
+
+// The "path" is the window itself, opened by the caller before minizip runs.
+voidpf ZCALLBACK OpenFunction(voidpf, const void* path, int mode) {
+  auto* window = const_cast<ZipFileWindow*>(static_cast<const ZipFileWindow*>(path));
+  if (!window || !window->IsOpen() || (mode & ZLIB_FILEFUNC_MODE_WRITE)) return nullptr;
+  return window;
+}
+
+uLong ZCALLBACK ReadFunction(voidpf, voidpf stream, void* buffer, uLong size) {
+  // minizip never asks more than 64 KiB at once; a larger request is cut,
+  // which it sees as a short read.
+  const std::uint32_t bytes = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
+  return AsWindow(stream)->Read(buffer, bytes);
+}
+
+uLong ZCALLBACK WriteFunction(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK TellFunction(voidpf, voidpf stream) { return AsWindow(stream)->position(); }
+
+long ZCALLBACK SeekFunction(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  return AsWindow(stream)->Seek(offset, origin) ? 0 : -1;
+}
+
+int ZCALLBACK CloseFunction(voidpf, voidpf stream) {
+  AsWindow(stream)->Close();
+  return 0;
+}
+
+int ZCALLBACK ErrorFunction(voidpf, voidpf stream) { return AsWindow(stream)->failed() ? 1 : 0; }
+
+}  // namespace
+
+bool ZipFileWindow::Open(const char16_t* path) {
+  Close();
+  if (!path) return false;
+  unique_hfile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  if (!file) return false;
+  std::int64_t size = 0;
+  if (!GetFileSizeEx(file.get(), &size) || size < 0) return false;
+  file_ = std::move(file);
+  size_ = static_cast<std::uint64_t>(size);
+  position_ = 0;
+  filePointer_ = 0;
+  failed_ = false;
+  return true;
+}
+
+void ZipFileWindow::Close() {
+  file_.reset();
+  for (Window& window : windows_) window = Window();
+  size_ = position_ = filePointer_ = 0;
+}
+
+bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
+  std::uint64_t base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = position_; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = size_; break;
+    default: return false;
+  }
+  const std::uint64_t target = base + offset;
+  if (!IsOpen() || target > kLargestPosition) return false;
+  position_ = target;
+  return true;
+}
+
+std::uint32_t ZipFileWindow::Read(void* out, std::uint32_t bytes) {
+  failed_ = false;
+  auto* to = static_cast<unsigned char*>(out);
+  std::uint32_t copied = 0;
+  while (copied < bytes && position_ < size_) {
+    Window* window = Find(position_);
+    if (!window) window = Fill(position_);
+    if (!window) break;
+    const std::uint64_t offset = position_ - window->start;
+    const std::uint32_t take =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(window->length - offset, bytes - copied));
+    std::memcpy(to + copied, window->bytes.get() + offset, take);
+    copied += take;
+    position_ += take;
+  }
+  // minizip's UNZ_EOF is UNZ_OK: a record cut by the end of the file would
+  // read as if its missing bytes were there unless a short read is an error.
+  failed_ = copied < bytes;
+  return copied;
+}
+
+ZipFileWindow::Window* ZipFileWindow::Find(std::uint64_t position) {
+  for (Window& window : windows_) {
+    if (window.length != 0 && position >= window.start && position - window.start < window.length) {
+      window.lastUse = ++useClock_;
+      return &window;
+    }
+  }
+  return nullptr;
+}
+
+ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
+  if (!IsOpen() || position >= size_) return nullptr;
+  const std::uint32_t capacity = static_cast<std::uint32_t>(std::min<std::uint64_t>(kWindowBytes, size_));
+  // A window is never shorter than it can be: near the end it ends with the
+  // file, which also brings in the whole tail when minizip looks for the end
+  // record backwards from there.
+  const std::uint64_t start = std::min<std::uint64_t>(position, size_ - capacity);
+
+  Window* window = windows_[0].lastUse <= windows_[1].lastUse ? &windows_[0] : &windows_[1];
+  if (!window->bytes) {
+    window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
+    if (!window->bytes) return nullptr;
+  }
+  window->length = 0;
+
+  if (filePointer_ != start) {
+    std::int64_t now = 0;
+    if (!SetFilePointerEx(file_.get(), static_cast<std::int64_t>(start), &now, FILE_BEGIN)) return nullptr;
+    filePointer_ = static_cast<std::uint64_t>(now);
+  }
+  std::uint32_t got = 0;
+  const bool read = ReadFile(file_.get(), window->bytes.get(), capacity, &got);
+  if (read) filePointer_ = start + got;
+  else filePointer_ = kLargestPosition + 1;  // unknown: position again next time
+  // A file that shrank since it was opened reads short; what it still holds is served.
+  if (!read || got == 0 || start + got <= position) return nullptr;
+  window->start = start;
+  window->length = got;
+  window->lastUse = ++useClock_;
+  return window;
+}
+
+zlib_filefunc64_def ZipFileWindow::FileFunctions() {
+  zlib_filefunc64_def functions;
+  functions.zopen64_file = OpenFunction;
+  functions.zread_file = ReadFunction;
+  functions.zwrite_file = WriteFunction;
+  functions.ztell64_file = TellFunction;
+  functions.zseek64_file = SeekFunction;
+  functions.zclose_file = CloseFunction;
+  functions.zerror_file = ErrorFunction;
+  functions.opaque = nullptr;
+  return functions;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// minizip's file functions over the platform's files. minizip reads its
+// records one byte per call, so two windows of the file stay in memory (one
+// usually over the central directory, one over the local headers) and every
+// read and seek inside them is served without a system call.
+#include <minizip/ioapi.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/UniqueHandle.h"
+
+class ZipFileWindow {
+ public:
+  static constexpr std::uint32_t kWindowBytes = 64 * 1024;
+
+  ZipFileWindow() = default;
+  ZipFileWindow(const ZipFileWindow&) = delete;
+  ZipFileWindow& operator=(const ZipFileWindow&) = delete;
+
+  // Read-only, an existing file, sharing read access only: a file that
+  // another program holds open for writing is not opened.
+  bool Open(const char16_t* path);
+  void Close();
+  bool IsOpen() const { return static_cast<bool>(file_); }
+
+  std::uint64_t size() const { return size_; }
+  std::uint64_t position() const { return position_; }
+  // origin is one of minizip's ZLIB_FILEFUNC_SEEK_*; the offset adds modulo
+  // 2^64, as minizip passes backward steps. Any position up to 2^63 - 1 is
+  // allowed, as with the system's files; reads past the end give nothing.
+  bool Seek(std::uint64_t offset, int origin);
+  // Bytes copied; fewer than asked at the end of the file or on a failure.
+  std::uint32_t Read(void* out, std::uint32_t bytes);
+  // Whether the latest read came up short, for whatever reason.
+  bool failed() const { return failed_; }
+
+  // For unzOpen2_64, with this window (already open) passed as the path.
+  static zlib_filefunc64_def FileFunctions();
+
+ private:
+  struct Window {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::uint64_t start = 0;
+    std::uint32_t length = 0;
+    std::uint64_t lastUse = 0;
+  };
+
+  Window* Find(std::uint64_t position);
+  Window* Fill(std::uint64_t position);
+
+  platform::unique_hfile file_;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+  // Where the system's file pointer stands, so that a fill next to the
+  // previous one needs no positioning call.
+  std::uint64_t filePointer_ = 0;
+  std::uint64_t useClock_ = 0;
+  bool failed_ = false;
+  Window windows_[2];
+};

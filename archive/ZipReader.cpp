@@ -1,1 +1,0 @@
-// The archive directory reader over minizip.
