@@ -9,5 +9,7 @@ add_custom_command(
   COMMENT "Making archives with zip, 7zz and Python's zipfile"
   VERBATIM)
 add_custom_target(archive_tool_fixtures DEPENDS ${archive_tool_fixtures}/manifest.tsv)
-add_dependencies(archive_tests archive_tool_fixtures)
-target_compile_definitions(archive_tests PRIVATE QUORBEL_TOOL_FIXTURES="${archive_tool_fixtures}")
+foreach(tests archive_tests engine_tests)
+  add_dependencies(${tests} archive_tool_fixtures)
+  target_compile_definitions(${tests} PRIVATE QUORBEL_TOOL_FIXTURES="${archive_tool_fixtures}")
+endforeach()

@@ -47,6 +47,13 @@ def make_archives(out, tree):
     run(["7zz", "a", "-tzip", "-bd", "-mx=9", os.path.join(out, "7zip.zip")] + names, tree)
     run(["7zz", "a", "-tzip", "-bd", "-mx=0", os.path.join(out, "7zip-stored.zip")] + names, tree)
 
+    # Python: the same tree stored, folders included, in a sorted walk.
+    with zipfile.ZipFile(os.path.join(out, "python-stored.zip"), "w", zipfile.ZIP_STORED) as z:
+        for folder, dirs, files in os.walk(tree):
+            dirs.sort()
+            for name in sorted(dirs) + sorted(files):
+                path = os.path.join(folder, name)
+                z.write(path, os.path.relpath(path, tree))
     # Python: a mix of methods, a folder entry, and UTF-8 flagged names.
     with zipfile.ZipFile(os.path.join(out, "python.zip"), "w") as z:
         z.writestr("folder/", b"")

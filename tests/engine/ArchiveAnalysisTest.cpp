@@ -1,0 +1,219 @@
+// The archive analysis: which entries of which archives reach the statistics,
+// under which key; and a whole scan from the walk to the report's bytes.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ScanDialogFixture.h"
+#include "archive/ZipBuilder.h"
+#include "engine/FileExtension.h"
+#include "platform/File.h"
+#include "platform/testing/FixtureDrive.h"
+#include "platform/testing/Locale.h"
+
+namespace {
+
+using platform::testing::Utf16;
+
+struct ExtensionCase {
+  std::u16string name;
+  std::u16string extension;
+};
+
+TEST(FindExtension, TakesTheLastDotThatNoBackslashOrSpaceFollows) {
+  const ExtensionCase cases[] = {
+      {u"docs/Readme.TXT", u".TXT"},   {u"photo.final.JPG", u".JPG"}, {u"backup.tar.gz", u".gz"},
+      {u"Makefile", u""},              {u".profile", u".profile"},     {u"name.", u"."},
+      {u"my file.txt", u".txt"},       {u"notes.old copy", u""},      {u"src.old/main", u".old/main"},
+      {u"src.old\\main", u""},         {u"", u""},                     {u"a\\b.c", u".c"},
+  };
+  for (const auto& c : cases) {
+    const char16_t* found = FindExtension(c.name.c_str());
+    EXPECT_EQ(std::u16string(found), c.extension) << platform::testing::Utf8(c.name);
+  }
+}
+
+class ArchiveAnalysisTest : public ScanDialogTest {
+ protected:
+  void SetUp() override {
+    ScanDialogTest::SetUp();
+    // The analysis runs only while a report file is open, as during a scan.
+    dialog.m_reportFile.reset(platform::CreateFileW(dialog.m_reportPath, platform::GENERIC_WRITE,
+                                                    platform::FILE_SHARE_READ, platform::CREATE_ALWAYS,
+                                                    platform::FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(dialog.m_reportFile);
+  }
+
+  void PutArchive(const std::u16string& relative, const ziptest::Archive& archive) {
+    drive.MakeFile(relative, archive.Build());
+  }
+
+  ExtensionStat Stat(const char16_t* key) {
+    ExtensionStat stat{};
+    EXPECT_TRUE(dialog.m_stats.Lookup(key, stat)) << platform::testing::Utf8(key);
+    return stat;
+  }
+};
+
+TEST_F(ArchiveAnalysisTest, FilesEveryEntryWithBothSizesUnderItsLowerCasedExtension) {
+  ziptest::Archive archive;
+  archive.Add("A.ZIP", std::string(400, 'a'), 8);
+  archive.Add("dir/b.Zip", "stored bytes", 0);
+  archive.Add("c.zip", std::string(100, 'c'), 8);
+  archive.Add("folder/");                     // a folder: both sizes 0
+  archive.Add("empty.txt");                   // an empty file: uncompressed 0
+  archive.Add("Bericht.\xC3\x84RGER", "x", 0);  // only ASCII capitals are lowered
+  archive.Add("\xD0\x94\xD0\x9E\xD0\x9A.\xD0\xA2\xD0\xA5\xD0\xA2", "y", 0);
+  archive.Add("Makefile", "all:", 0);
+  PutArchive(u"one.zip", archive);
+
+  dialog.AnalyzeArchive(drive.root().c_str(), u"one.zip");
+
+  EXPECT_EQ(dialog.m_stats.GetCount(), 4);
+  EXPECT_EQ(Stat(u".zip").occurrences, 3u);
+  EXPECT_EQ(Stat(u".zip").totalSize, 400u + 12u + 100u);
+  EXPECT_EQ(Stat(u".\u00C4rger").occurrences, 1u);  // .ÄRGER became .Ärger
+  EXPECT_EQ(Stat(u".\u0422\u0425\u0422").occurrences, 1u);  // Cyrillic capitals stay
+  EXPECT_EQ(Stat(u"").averageRatio, 1.0f);  // stored: compressed equals uncompressed
+  ExtensionStat none{};
+  EXPECT_FALSE(dialog.m_stats.Lookup(u".txt", none));
+}
+
+TEST_F(ArchiveAnalysisTest, BuildsThePathWithOneBackslashWhateverTheFolderEndsIn) {
+  ziptest::Archive archive;
+  archive.Add("x.bin", "12345", 0);
+  PutArchive(u"a.zip", archive);
+  PutArchive(u"dir\\a.zip", archive);
+
+  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");                      // "D:"
+  dialog.AnalyzeArchive((drive.root() + u"\\").c_str(), u"a.zip");            // "D:\"
+  dialog.AnalyzeArchive((drive.root() + u"\\dir\\\\").c_str(), u"a.zip");     // "D:\dir\\"
+
+  EXPECT_EQ(Stat(u".bin").occurrences, 3u);
+}
+
+TEST_F(ArchiveAnalysisTest, NothingIsReadWithoutAnOpenReportOrWithoutANameOrAnArchive) {
+  ziptest::Archive archive;
+  archive.Add("x.bin", "12345", 0);
+  PutArchive(u"a.zip", archive);
+  drive.MakeFile(u"text.zip", "plain text, not an archive");
+  ziptest::Archive empty;
+  PutArchive(u"empty.zip", empty);
+
+  dialog.AnalyzeArchive(nullptr, u"a.zip");
+  dialog.AnalyzeArchive(drive.root().c_str(), nullptr);
+  dialog.AnalyzeArchive(drive.root().c_str(), u"text.zip");
+  dialog.AnalyzeArchive(drive.root().c_str(), u"empty.zip");
+  dialog.AnalyzeArchive(drive.root().c_str(), u"missing.zip");
+  dialog.m_reportFile.reset();
+  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");
+
+  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+}
+
+TEST_F(ArchiveAnalysisTest, AnEntryThatCannotBeReadDoesNotStopTheOnesAfterIt) {
+  ziptest::Archive archive;
+  archive.Add("first.dat", "1111", 0);
+  archive.Add("broken.dat", "2222", 0).local.method = 12;  // the local header disagrees
+  archive.Add("third.dat", "333", 0);
+  archive.Add("third.dat", "333", 0);  // the same name twice counts twice
+  PutArchive(u"a.zip", archive);
+
+  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");
+
+  EXPECT_EQ(Stat(u".dat").occurrences, 3u);
+  EXPECT_EQ(Stat(u".dat").totalSize, 4u + 3u + 3u);
+}
+
+TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) {
+  ziptest::Archive archive;
+  auto& big = archive.Add("huge.iso");
+  big.zip64 = true;
+  big.declaredCompressed = 3ull << 30;
+  big.declaredUncompressed = 6ull << 30;
+  PutArchive(u"big.zip", archive);
+
+  dialog.AnalyzeArchive(drive.root().c_str(), u"big.zip");
+
+  EXPECT_EQ(Stat(u".iso").totalSize, 6ull << 30);
+  EXPECT_FLOAT_EQ(Stat(u".iso").averageRatio, 0.5f);
+}
+
+// A scan of a drive holding stored archives from Info-ZIP, 7-Zip and Python's
+// zipfile, from Start to the report's bytes.
+class ToolArchiveScanTest : public ScanDialogTest {
+ protected:
+  static std::string Fixture(const std::string& file) {
+    std::string path = std::string(QUORBEL_TOOL_FIXTURES) + "/" + file;
+#ifdef _WIN32
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    path = "Z:" + path;  // Wine's view of the build machine's file system
+#endif
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(ToolArchiveScanTest, WritesOneRowPerExtensionInTheTablesOrder) {
+  if (!platform::testing::UseUiLanguage(0x809) || !platform::testing::UseSystemCodePage(1252))
+    GTEST_SKIP() << "needs the English texts and code page 1252 (the en_GB run)";
+  for (const char* name : {"infozip-stored.zip", "7zip-stored.zip", "python-stored.zip"}) {
+    const std::string bytes = Fixture(name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    drive.MakeFile(u"archives\\" + Utf16(name), bytes);
+  }
+  drive.MakeFile(u"unrelated.txt", "not in any archive");
+  SelectDrive(drive.letter());
+
+  dialog.OnStart();
+
+  // Each tree holds readme.txt (12400), a.b.c.tar.gz (4002), docs/noise.bin
+  // (70000), docs/보고서.html (850), an empty file and two folders. .bin and
+  // .html share a bucket, .html inserted last; .gz precedes .txt.
+  const std::string expected =
+      "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
+      "<td>Total Real File Size</td></tr>"
+      "<tr><td>.html</td><td>100.000000%</td><td>3</td><td>2550</td></tr>\r\n"
+      "<tr><td>.bin</td><td>100.000000%</td><td>3</td><td>210000</td></tr>\r\n"
+      "<tr><td>.gz</td><td>100.000000%</td><td>3</td><td>12006</td></tr>\r\n"
+      "<tr><td>.txt</td><td>100.000000%</td><td>3</td><td>37200</td></tr>\r\n"
+      "</table>";
+  std::string report;
+  ASSERT_TRUE(platform::testing::ReadWholeFile(dialog.m_reportPath.str(), &report));
+  EXPECT_EQ(report, expected);
+  EXPECT_EQ(dialog.m_zipCount, 3);
+  EXPECT_EQ(dialog.m_fileCount, 4);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"});
+}
+
+TEST_F(ToolArchiveScanTest, OkDuringTheWalkReportsWhatWasGatheredSoFar) {
+  if (!platform::testing::UseUiLanguage(0x809) || !platform::testing::UseSystemCodePage(1252))
+    GTEST_SKIP() << "needs the English texts and code page 1252 (the en_GB run)";
+  // A root of three archives with the same sizes inside: OK taken at the
+  // second entry leaves two analysed, whichever the listing gives first.
+  drive.MakeFile(u"a.zip", Fixture("infozip-stored.zip"));
+  drive.MakeFile(u"b.zip", Fixture("7zip-stored.zip"));
+  drive.MakeFile(u"c.zip", Fixture("python-stored.zip"));
+  SelectDrive(drive.letter());
+  PostAtEntry(2, platform::WM_COMMAND, platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED));
+
+  dialog.OnStart();
+
+  EXPECT_EQ(dialog.m_zipCount, 2);
+  const std::string expected =
+      "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
+      "<td>Total Real File Size</td></tr>"
+      "<tr><td>.html</td><td>100.000000%</td><td>2</td><td>1700</td></tr>\r\n"
+      "<tr><td>.bin</td><td>100.000000%</td><td>2</td><td>140000</td></tr>\r\n"
+      "<tr><td>.gz</td><td>100.000000%</td><td>2</td><td>8004</td></tr>\r\n"
+      "<tr><td>.txt</td><td>100.000000%</td><td>2</td><td>24800</td></tr>\r\n"
+      "</table>";
+  std::string report;
+  ASSERT_TRUE(platform::testing::ReadWholeFile(dialog.m_reportPath.str(), &report));
+  EXPECT_EQ(report, expected);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
