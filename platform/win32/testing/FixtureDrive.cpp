@@ -160,10 +160,6 @@ FixtureDrive::~FixtureDrive() {
     Fail("the drive letter was not unmapped in time");
 }
 
-std::u16string FixtureDrive::root() const { return std::u16string{letter_, u':'}; }
-
-std::u16string FixtureDrive::path(const std::u16string& relative) const { return root() + u"\\" + relative; }
-
 void FixtureDrive::MakeFolder(const std::u16string& relative) {
   const std::u16string folder = path(relative);
   MakeParents(folder);
