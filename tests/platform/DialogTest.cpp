@@ -1,16 +1,12 @@
-// The platform layer's wiring end to end: fixture drives, message boxes,
-// resources and the dialog procedure's contract (parameter, user data,
-// results) as the class library relies on it.
+// Dialogs from the program's templates as the class library relies on them
+// (the procedure's parameter, user data and results, modal and modeless
+// runs), and the message boxes that tests answer through the recorder.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/FolderListing.h"
-#include "platform/Resources.h"
-#include "platform/UniqueHandle.h"
 #include "platform/Window.h"
-#include "platform/testing/FixtureDrive.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "res/resource.h"
 
@@ -18,59 +14,6 @@ namespace {
 
 using namespace platform;
 namespace fixture = platform::testing;
-
-struct Listed {
-  std::u16string name;
-  std::uint32_t attributes;
-};
-
-std::vector<Listed> List(const std::u16string& folder) {
-  std::vector<Listed> entries;
-  FindData entry;
-  unique_hfind find(FindFirstFileW((folder + u"\\*").c_str(), &entry));
-  if (!find) return entries;
-  do entries.push_back({entry.name, entry.attributes});
-  while (FindNextFileW(find.get(), &entry));
-  return entries;
-}
-
-TEST(Win32Smoke, FixtureDriveRootListsWhatWasMadeAndNoDotEntries) {
-  fixture::FixtureDrive drive;
-  drive.MakeFile(u"a.txt", "x");
-  drive.MakeFolder(u"sub\\deeper");
-  std::vector<Listed> root = List(drive.root());
-  ASSERT_EQ(root.size(), 2u);
-  for (const Listed& e : root) EXPECT_TRUE(e.name == u"a.txt" || e.name == u"sub") << fixture::Utf8(e.name);
-  EXPECT_EQ(List(drive.path(u"sub")).size(), 3u);  // ".", ".." and "deeper"
-}
-
-TEST(Win32Smoke, FolderLinkIsListedAsAFolder) {
-  fixture::FixtureDrive drive;
-  drive.MakeFile(u"target\\in.txt");
-  if (!drive.MakeFolderLink(u"link", u"target")) GTEST_SKIP() << "no folder links on this target";
-  bool seen = false;
-  for (const Listed& e : List(drive.root())) {
-    if (e.name != u"link") continue;
-    seen = true;
-    EXPECT_TRUE(e.attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  EXPECT_TRUE(seen);
-}
-
-TEST(Win32Smoke, MessageBoxIsRecordedAndAnswered) {
-  fixture::MessageBoxRecorder boxes;
-  EXPECT_EQ(MessageBoxW(nullptr, u"Finished", u"Quorbel", MB_OK), IDOK);
-  EXPECT_EQ(MessageBoxW(nullptr, u"Second", u"Quorbel", MB_OK), IDOK);
-  EXPECT_EQ(boxes.texts(), (std::vector<std::u16string>{u"Finished", u"Second"}));
-}
-
-TEST(Win32Smoke, MainDialogTemplateAndStringsAreFound) {
-  EXPECT_NE(FindResourceBytes(RT_DIALOG, IDD_MAIN_DIALOG).data, nullptr);
-  EXPECT_NE(FindResourceBytes(RT_DLGINIT, IDD_MAIN_DIALOG).size, 0u);
-  EXPECT_EQ(FindResourceBytes(RT_DIALOG, 9999).data, nullptr);
-  EXPECT_FALSE(LoadStringResource(IDS_ABOUTBOX).empty());
-  EXPECT_TRUE(LoadStringResource(9999).empty());
-}
 
 // What one dialog procedure saw; the procedure reaches it through the
 // parameter at WM_INITDIALOG and through the dialog's user data after.
@@ -112,7 +55,7 @@ std::intptr_t Procedure(WindowHandle dialog, std::uint32_t message, std::uintptr
   return 0;
 }
 
-TEST(Win32Smoke, ModalDialogRunsUntilEndDialogAndGivesItsValue) {
+TEST(DialogTest, AModalRunLastsUntilEndDialogAndGivesItsValue) {
   Seen seen;
   seen.end = Seen::kEndByOk;
   EXPECT_EQ(DialogBoxParamW(IDD_MAIN_DIALOG, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen)), 42);
@@ -121,7 +64,14 @@ TEST(Win32Smoke, ModalDialogRunsUntilEndDialogAndGivesItsValue) {
   EXPECT_EQ(DialogBoxParamW(9999, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen)), -1);
 }
 
-TEST(Win32Smoke, MessageBoxRecorderLeavesTheProgramsOwnDialogsAlone) {
+TEST(MessageBoxTest, EachBoxIsRecordedAndAnsweredWithOk) {
+  fixture::MessageBoxRecorder boxes;
+  EXPECT_EQ(MessageBoxW(nullptr, u"Finished", u"Quorbel", MB_OK), IDOK);
+  EXPECT_EQ(MessageBoxW(nullptr, u"Second", u"Quorbel", MB_OK), IDOK);
+  EXPECT_EQ(boxes.texts(), (std::vector<std::u16string>{u"Finished", u"Second"}));
+}
+
+TEST(MessageBoxTest, TheRecorderLeavesTheProgramsOwnDialogsAlone) {
   fixture::MessageBoxRecorder boxes;
   Seen seen;
   seen.end = Seen::kEndByCount;
@@ -131,7 +81,7 @@ TEST(Win32Smoke, MessageBoxRecorderLeavesTheProgramsOwnDialogsAlone) {
   EXPECT_TRUE(boxes.texts().empty());
 }
 
-TEST(Win32Smoke, ModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResult) {
+TEST(DialogTest, AModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResult) {
   Seen seen;
   WindowHandle dialog = CreateDialogParamW(IDD_MAIN_DIALOG, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen));
   ASSERT_NE(dialog, nullptr);
