@@ -4,7 +4,8 @@
 The tree is a pure function of the options: every folder, file and archive
 comes from a seeded generator (each archive from its own seed, so archives
 can be written by several processes in any order). A stamp beside the tree
-records the options and the generator's own hash; a second run with the same options does nothing.
+records the options and the generator's own hash; a second run with the
+same options does nothing.
 
 Beside the tree, OUT.expected.tsv holds the table a correct scan must give,
 worked out from the names and sizes the generator wrote (not by reading the
@@ -158,20 +159,20 @@ def varied_case(rng, ext):
 
 
 def write_archive(job):
-    """Writes one archive; gives back its contribution to the table."""
+    """Writes one archive; gives back its index and its part of the table."""
     index, path, nentries, kind, seed, tiny = job
     rng = random.Random(f"{seed}/zip/{index}")
     stats = {}
     if kind == "broken":
         with open(path, "wb") as f:
             f.write(b"not an archive, only named like one\n" * rng.randint(1, 40))
-        return stats
+        return index, stats
     cap = TINY_CAP if tiny else SIZE_CAP
     date = (2000 + rng.randrange(24), 1 + rng.randrange(12), 1 + rng.randrange(28),
             rng.randrange(24), rng.randrange(60), 2 * rng.randrange(30))
     with zipfile.ZipFile(path, "w") as zf:
         if kind == "empty" or nentries == 0:
-            return stats
+            return index, stats
         ndirs = 1 + min(int(rng.expovariate(1 / 3)), 40, nentries // 4)
         dirs = [""]
         for _ in range(ndirs):
@@ -215,7 +216,7 @@ def write_archive(job):
                 s[0] += 1
                 s[1] += u
                 s[2] += c / u
-    return stats
+    return index, stats
 
 
 def archive_sizes(rng, archives, entries, tiny):
@@ -331,7 +332,9 @@ def build(out, opts):
         pending = pool.imap_unordered(write_archive, order, chunksize=4)
         write_plain_files(tmp, plain)
         results = list(pending)
-    for part in results:
+    # Summed in archive order, so the ratios' last bits do not depend on
+    # which worker finished first.
+    for _, part in sorted(results, key=lambda r: r[0]):
         for k, (n, t, r) in part.items():
             s = stats.setdefault(k, [0, 0, 0.0])
             s[0] += n

@@ -84,7 +84,8 @@ add zipinfo
 if [ -x "$host_scan" ]; then
   add host
 else
-  printf 'host\tskipped: no program at %s (set QUORBEL_HOST_SCAN)\n' "$host_scan" >> "$out/contenders.tsv"
+  # Named from the work tree's root: the report is committed.
+  printf 'host\tskipped: no program at %s (set QUORBEL_HOST_SCAN)\n' "${host_scan#"$root"/}" >> "$out/contenders.tsv"
   echo "note: ours (host) not measured: no program at $host_scan"
 fi
 if [ -n "$wine_scan" ]; then

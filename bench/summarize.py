@@ -96,8 +96,8 @@ def collect(args):
     return data
 
 
-def fmt(v, spec):
-    return "—" if v is None else format(v, spec)
+def fmt(v, pattern):
+    return "—" if v is None else format(v, pattern)
 
 
 def scale_section(d):
