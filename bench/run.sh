@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The scan benchmark. Makes the synthetic drive, checks that every contender
+# gives the same table, and only then measures: time (hyperfine, warm runs),
+# peak memory (GNU time -v) and read calls per archive (strace). Prints the
+# results with the ratios of ours over the others and writes bench/RESULTS.md.
+#
+# Usage: bench/run.sh [--scale default|million] [--runs N]
+#
+# Environment:
+#   QUORBEL_HOST_SCAN  our host scan program, run as PROGRAM TREE
+#                      (default build/host-release/bench/quorbel_host_scan)
+#   QUORBEL_WINE_SCAN  command that runs Quorbel.exe under Wine, run as
+#                      COMMAND TREE (TREE a host path); unset: not measured
+#   BENCH_SKIP         contenders to leave out, e.g. "zipinfo"
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+scale=default
+runs=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --scale) scale=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+case $scale in
+  default) tree_name=drive; runs=${runs:-10} ;;
+  million) tree_name=drive-million; runs=${runs:-3} ;;
+  *) echo "run.sh: --scale is default or million" >&2; exit 2 ;;
+esac
+
+for tool in hyperfine strace /usr/bin/time zipinfo python3; do
+  command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+work=$root/build/bench
+tree=$work/$tree_name
+probe=$work/probe   # archives small enough to fit any read window
+empty=$work/empty   # start-up reads, subtracted from the counts
+out=$work/results-$scale
+rm -rf "$out"
+mkdir -p "$out" "$empty"
+
+host_scan=${QUORBEL_HOST_SCAN:-$root/build/host-release/bench/quorbel_host_scan}
+case $host_scan in /*) ;; *) host_scan=$PWD/$host_scan ;; esac
+wine_scan=${QUORBEL_WINE_SCAN:-}
+skip=" ${BENCH_SKIP:-} "
+
+q() { printf '%q' "$1"; }
+# The shell command of a contender on a tree.
+command_for() {
+  local t
+  t=$(q "$2")
+  case $1 in
+    floor) echo "find $t -type f | wc -l" ;;
+    zipfile) echo "python3 $(q "$here/peers/zipfile_survey.py") $t" ;;
+    zipinfo) echo "sh $(q "$here/peers/zipinfo_survey.sh") $t" ;;
+    host) echo "$(q "$host_scan") $t" ;;
+    wine) echo "$wine_scan $t" ;;
+  esac
+}
+
+echo "== drive ($scale)"
+python3 "$here/make_drive.py" --out "$tree" --scale "$scale"
+python3 "$here/make_drive.py" --out "$probe" --files 200 --folders 10 --archives 200 --entries 1200 --tiny
+
+# name, then what the run does with it: measured or a note why not.
+: > "$out/contenders.tsv"
+active=()
+add() {
+  if [[ $skip == *" $1 "* ]]; then
+    printf '%s\tskipped: in BENCH_SKIP\n' "$1" >> "$out/contenders.tsv"
+  else
+    active+=("$1")
+    printf '%s\tmeasured\n' "$1" >> "$out/contenders.tsv"
+  fi
+}
+add floor
+add zipfile
+add zipinfo
+if [ -x "$host_scan" ]; then
+  add host
+else
+  # Named from the work tree's root: the report is committed.
+  printf 'host\tskipped: no program at %s (set QUORBEL_HOST_SCAN)\n' "${host_scan#"$root"/}" >> "$out/contenders.tsv"
+  echo "note: ours (host) not measured: no program at $host_scan"
+fi
+if [ -n "$wine_scan" ]; then
+  add wine
+else
+  printf 'wine\tskipped: QUORBEL_WINE_SCAN not set\n' >> "$out/contenders.tsv"
+  echo "note: Quorbel.exe under Wine not measured: QUORBEL_WINE_SCAN not set"
+fi
+
+echo "== tables"
+# Every contender's table is checked against the one the generator wrote,
+# before any time is taken.
+outputs=()
+for c in "${active[@]}"; do
+  sh -c "$(command_for "$c" "$tree")" > "$out/$c.out" || { echo "run.sh: $c failed" >&2; exit 1; }
+  outputs+=("$out/$c.out")
+done
+if ! python3 "$here/compare_tables.py" "$tree.expected.tsv" "${outputs[@]}"; then
+  echo "run.sh: the tables disagree; no time is reported" >&2
+  exit 1
+fi
+strace_set=()
+for c in zipfile host; do
+  [[ " ${active[*]} " == *" $c "* ]] && strace_set+=("$c")
+done
+for c in "${strace_set[@]}"; do
+  sh -c "$(command_for "$c" "$probe")" > "$out/$c.probe.out"
+  python3 "$here/compare_tables.py" "$probe.expected.tsv" "$out/$c.probe.out" ||
+    { echo "run.sh: $c disagrees on the probe tree" >&2; exit 1; }
+done
+
+echo "== time ($runs warm runs each)"
+hf=()
+for c in "${active[@]}"; do
+  hf+=(-n "$c" "$(command_for "$c" "$tree")")
+done
+hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$out/times.json" "${hf[@]}"
+
+echo "== peak memory"
+for c in "${active[@]}"; do
+  /usr/bin/time -v -o "$out/$c.time" sh -c "$(command_for "$c" "$tree")" > /dev/null
+done
+
+echo "== read calls"
+: > "$out/reads.tsv"
+for c in "${strace_set[@]}"; do
+  for t in tree probe empty; do
+    strace -f -c -e trace=read,pread64 -o "$out/$c.$t.strace" \
+      sh -c "$(command_for "$c" "${!t}")" > /dev/null
+    calls=$(awk '$NF == "read" || $NF == "pread64" { s += $4 } END { print s + 0 }' "$out/$c.$t.strace")
+    printf '%s\t%s\t%s\n' "$c" "$t" "$calls" >> "$out/reads.tsv"
+  done
+done
+
+python3 "$here/summarize.py" --scale "$scale" --results "$out" --tree "$tree" --probe "$probe" \
+  --runs "$runs" --json "$here/results-$scale.json" --markdown "$here/RESULTS.md"
