@@ -10,17 +10,24 @@ set_property(GLOBAL PROPERTY QUORBEL_NEXT_DRIVE 0)
 
 if(QUORBEL_WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh CACHE FILEPATH "" FORCE)
+  # One prefix and one server for the whole run: made (once) and started
+  # before the first test program, ended after the last.
   add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${QUORBEL_WINE_PREFIX})
-  set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+  set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+  add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-stop.sh ${QUORBEL_WINE_PREFIX})
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
 endif()
 
 function(quorbel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCALES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} quorbel_platform_testing GTest::gtest_main)
   if(QUORBEL_WIN32)
+    # -municode: the start-up code calls wmain, which quorbel_platform_testing
+    # has (platform/win32/testing/TestMain.cpp) in place of gtest_main's main.
     target_link_options(${name} PRIVATE -municode)
-    target_link_libraries(${name} PRIVATE quorbel_resources)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} quorbel_platform_testing GTest::gtest quorbel_resources)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} quorbel_platform_testing GTest::gtest_main)
   endif()
 
   get_property(next GLOBAL PROPERTY QUORBEL_NEXT_DRIVE)
@@ -41,7 +48,7 @@ function(quorbel_add_test name)
         ENVIRONMENT "LC_ALL=${loc};WINEPREFIX=${QUORBEL_WINE_PREFIX};QUORBEL_FIXTURE_DRIVE=${drive}"
         FIXTURES_REQUIRED wine_prefix
         RESOURCE_LOCK drive_${drive}
-        TIMEOUT 600)
+        TIMEOUT 300)
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})

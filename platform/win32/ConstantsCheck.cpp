@@ -1,0 +1,51 @@
+// Our constants must be the system's. They are defined before <windows.h>
+// turns the same names into macros, so they are captured under other names
+// first, then compared with the macros once <windows.h> is in.
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/Resources.h"
+#include "platform/Window.h"
+
+#define QUORBEL_CONSTANTS(X)                                                                       \
+  X(GENERIC_READ) X(GENERIC_WRITE)                                                                 \
+  X(FILE_SHARE_READ) X(FILE_SHARE_WRITE) X(FILE_SHARE_DELETE)                                      \
+  X(CREATE_NEW) X(CREATE_ALWAYS) X(OPEN_EXISTING) X(OPEN_ALWAYS)                                   \
+  X(FILE_ATTRIBUTE_READONLY) X(FILE_ATTRIBUTE_HIDDEN) X(FILE_ATTRIBUTE_SYSTEM)                     \
+  X(FILE_ATTRIBUTE_DIRECTORY) X(FILE_ATTRIBUTE_ARCHIVE) X(FILE_ATTRIBUTE_NORMAL)                   \
+  X(FILE_ATTRIBUTE_REPARSE_POINT) X(INVALID_FILE_ATTRIBUTES)                                       \
+  X(ERROR_SUCCESS) X(ERROR_FILE_NOT_FOUND) X(ERROR_PATH_NOT_FOUND) X(ERROR_ACCESS_DENIED)          \
+  X(ERROR_SHARING_VIOLATION) X(ERROR_ALREADY_EXISTS)                                               \
+  X(FILE_BEGIN) X(FILE_CURRENT) X(FILE_END) X(MAX_PATH)                                            \
+  X(CP_ACP) X(CP_UTF8)                                                                             \
+  X(WM_NULL) X(WM_DESTROY) X(WM_SETTEXT) X(WM_GETTEXT) X(WM_GETTEXTLENGTH) X(WM_PAINT)             \
+  X(WM_CLOSE) X(WM_QUIT) X(WM_ICONERASEBKGND) X(WM_QUERYDRAGICON) X(WM_SETICON) X(WM_KEYDOWN)      \
+  X(WM_INITDIALOG) X(WM_COMMAND) X(WM_SYSCOMMAND) X(WM_USER)                                       \
+  X(BN_CLICKED) X(BM_CLICK)                                                                        \
+  X(CB_ADDSTRING) X(CB_GETCOUNT) X(CB_GETCURSEL) X(CB_GETLBTEXT) X(CB_GETLBTEXTLEN)                \
+  X(CB_SETCURSEL) X(CB_ERR)                                                                        \
+  X(PM_NOREMOVE) X(PM_REMOVE) X(MB_OK) X(IDOK) X(IDCANCEL)                                         \
+  X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE)
+
+// In <windows.h> the resource types are MAKEINTRESOURCE pointers.
+#define QUORBEL_RESOURCE_TYPES(X) X(RT_ICON) X(RT_DIALOG) X(RT_STRING) X(RT_GROUP_ICON) X(RT_VERSION)
+
+namespace ours {
+#define QUORBEL_CAPTURE(name) constexpr long long k_##name = static_cast<long long>(platform::name);
+QUORBEL_CONSTANTS(QUORBEL_CAPTURE)
+QUORBEL_RESOURCE_TYPES(QUORBEL_CAPTURE)
+#undef QUORBEL_CAPTURE
+}  // namespace ours
+
+#include <windows.h>
+
+// The pasted name is the one captured; the bare one expands to the macro.
+#define QUORBEL_CHECK(name) \
+  static_assert(ours::k_##name == static_cast<long long>(name), #name " differs from <windows.h>");
+QUORBEL_CONSTANTS(QUORBEL_CHECK)
+
+// No constant expression looks into a pointer; as the last thing in this file,
+// MAKEINTRESOURCE is made to give the number itself.
+#undef MAKEINTRESOURCEW
+#define MAKEINTRESOURCEW(i) (i)
+QUORBEL_RESOURCE_TYPES(QUORBEL_CHECK)
+// RT_DLGINIT (240) is the class library's own type; <windows.h> has none.

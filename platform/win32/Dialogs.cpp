@@ -1,0 +1,82 @@
+// Dialogs from the module's RT_DIALOG templates. The system calls a stdcall
+// procedure; a trampoline forwards to our DialogProc, which it keeps in a
+// window property from WM_INITDIALOG on (DWLP_USER belongs to the caller).
+#include "platform/Window.h"
+#include "platform/win32/ProgramDialogs.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
+
+// What the trampoline needs at WM_INITDIALOG: our procedure and its parameter.
+struct DialogStart {
+  DialogProc proc;
+  std::intptr_t param;
+};
+
+// An atom, so that the per-message lookup does not go through a name.
+LPCWSTR ProcProperty() {
+  static const ATOM atom = ::GlobalAddAtomW(L"Quorbel.DialogProc");
+  return MAKEINTATOM(atom);
+}
+
+DialogProc ProcOf(HWND dialog) { return reinterpret_cast<DialogProc>(::GetPropW(dialog, ProcProperty())); }
+
+INT_PTR CALLBACK Trampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogProc proc;
+  if (message == WM_INITDIALOG) {
+    const auto* start = reinterpret_cast<const DialogStart*>(lParam);
+    proc = start->proc;
+    lParam = start->param;
+    ::SetPropW(dialog, ProcProperty(), reinterpret_cast<HANDLE>(proc));
+  } else {
+    // Messages before WM_INITDIALOG (WM_SETFONT, ...) go to the dialog manager.
+    proc = ProcOf(dialog);
+    if (!proc) return FALSE;
+  }
+  const INT_PTR result = proc(dialog, message, wParam, lParam);
+  if (message == WM_NCDESTROY) ::RemovePropW(dialog, ProcProperty());
+  return result;
+}
+
+}  // namespace
+
+namespace win32 {
+bool IsProgramDialog(WindowHandle window) { return ProcOf(Hwnd(window)) != nullptr; }
+}  // namespace win32
+
+std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc proc,
+                              std::intptr_t param) {
+  DialogStart start{proc, param};
+  return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), Hwnd(parent),
+                           &Trampoline, reinterpret_cast<LPARAM>(&start));
+}
+
+WindowHandle CreateDialogParamW(int templateId, WindowHandle parent, DialogProc proc,
+                                std::intptr_t param) {
+  // WM_INITDIALOG comes before CreateDialogParamW returns: start may live here.
+  DialogStart start{proc, param};
+  return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), Hwnd(parent),
+                              &Trampoline, reinterpret_cast<LPARAM>(&start));
+}
+
+bool EndDialog(WindowHandle dialog, std::intptr_t result) { return ::EndDialog(Hwnd(dialog), result) != FALSE; }
+
+bool DestroyWindow(WindowHandle window) { return ::DestroyWindow(Hwnd(window)) != FALSE; }
+
+void SetDialogUserData(WindowHandle dialog, void* data) {
+  ::SetWindowLongPtrW(Hwnd(dialog), DWLP_USER, reinterpret_cast<LONG_PTR>(data));
+}
+
+void* GetDialogUserData(WindowHandle dialog) {
+  return reinterpret_cast<void*>(::GetWindowLongPtrW(Hwnd(dialog), DWLP_USER));
+}
+
+void SetDialogResult(WindowHandle dialog, std::intptr_t result) {
+  ::SetWindowLongPtrW(Hwnd(dialog), DWLP_MSGRESULT, result);
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// Files over kernel32: no security attributes, no template file.
+#include "platform/File.h"
+#include "platform/win32/Counters.h"
+#include "platform/win32/WideCast.h"
+
+#include <windows.h>
+
+namespace platform {
+
+namespace win32 {
+FileCallCounts fileCallCounts = {0, 0};
+}  // namespace win32
+
+using win32::Wide;
+
+Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
+                   std::uint32_t disposition, std::uint32_t attributes) {
+  ++win32::fileCallCounts.opens;
+  return ::CreateFileW(Wide(path), access, share, nullptr, disposition, attributes, nullptr);
+}
+
+bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  ++win32::fileCallCounts.reads;
+  DWORD got = 0;
+  const bool ok = ::ReadFile(file, buffer, size, &got, nullptr) != FALSE;
+  if (read) *read = got;
+  return ok;
+}
+
+bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
+  DWORD put = 0;
+  const bool ok = ::WriteFile(file, data, size, &put, nullptr) != FALSE;
+  if (written) *written = put;
+  return ok;
+}
+
+bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition,
+                      std::uint32_t origin) {
+  LARGE_INTEGER move;
+  move.QuadPart = distance;
+  LARGE_INTEGER position;
+  position.QuadPart = 0;
+  const bool ok = ::SetFilePointerEx(file, move, &position, origin) != FALSE;
+  if (ok && newPosition) *newPosition = position.QuadPart;
+  return ok;
+}
+
+bool GetFileSizeEx(Handle file, std::int64_t* size) {
+  LARGE_INTEGER value;
+  value.QuadPart = 0;
+  const bool ok = ::GetFileSizeEx(file, &value) != FALSE;
+  if (ok && size) *size = value.QuadPart;
+  return ok;
+}
+
+bool CloseHandle(Handle handle) { return ::CloseHandle(handle) != FALSE; }
+
+bool DeleteFileW(const char16_t* path) { return ::DeleteFileW(Wide(path)) != FALSE; }
+
+bool CreateDirectoryW(const char16_t* path) { return ::CreateDirectoryW(Wide(path), nullptr) != FALSE; }
+
+bool RemoveDirectoryW(const char16_t* path) { return ::RemoveDirectoryW(Wide(path)) != FALSE; }
+
+std::uint32_t GetLastError() { return ::GetLastError(); }
+
+void SetLastError(std::uint32_t error) { ::SetLastError(error); }
+
+std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer) {
+  return ::GetTempPathW(capacity, Wide(buffer));
+}
+
+std::uint32_t GetFileAttributesW(const char16_t* path) { return ::GetFileAttributesW(Wide(path)); }
+
+}  // namespace platform

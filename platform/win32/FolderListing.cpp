@@ -1,0 +1,44 @@
+// Folder listing over FindFirstFileExW: the basic record (no short names to
+// make) and large fetches, copied into our record without allocating.
+#include "platform/FolderListing.h"
+#include "platform/win32/WideCast.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+
+namespace platform {
+namespace {
+
+static_assert(sizeof(FindData::name) == sizeof(WIN32_FIND_DATAW::cFileName),
+              "the entry record holds any name the system gives");
+
+void Fill(const WIN32_FIND_DATAW& found, FindData* data) {
+  data->attributes = found.dwFileAttributes;
+  // The system terminates cFileName within its 260 units.
+  const std::size_t units = ::wcsnlen(found.cFileName, MAX_PATH - 1);
+  std::memcpy(data->name, found.cFileName, units * sizeof(char16_t));
+  data->name[units] = u'\0';
+}
+
+}  // namespace
+
+Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileExW(win32::Wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find != INVALID_HANDLE_VALUE) Fill(found, data);
+  return find;
+}
+
+bool FindNextFileW(Handle find, FindData* data) {
+  WIN32_FIND_DATAW found;
+  if (!::FindNextFileW(find, &found)) return false;
+  Fill(found, data);
+  return true;
+}
+
+bool FindClose(Handle find) { return ::FindClose(find) != FALSE; }
+
+}  // namespace platform
