@@ -26,6 +26,11 @@ class CQuorbelDlg : public CDialog {
 
   const CString& reportPath() const { return m_reportPath; }
 
+  // The system menu's About item and the minimised icon.
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
   BOOL OnInitDialog() override;
@@ -44,4 +49,5 @@ class CQuorbelDlg : public CDialog {
   CStatic m_staticZipCount;
   CEdit m_editOutput;
   CComboBox m_comboDrive;
+  HICON m_hIcon = nullptr;
 };
