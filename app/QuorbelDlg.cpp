@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CQuorbelDlg, CDialog)
   ON_WM_QUERYDRAGICON()
   ON_BN_CLICKED(IDC_BUTTON_START, OnStart)
   ON_WM_CLOSE()
+  ON_BN_CLICKED(IDC_BUTTON_OPEN, OnOpenReport)
 END_MESSAGE_MAP()
 
 CQuorbelDlg::CQuorbelDlg(CWnd* parent) : CDialog(IDD_MAIN_DIALOG, parent) {

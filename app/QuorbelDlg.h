@@ -26,10 +26,13 @@ class CQuorbelDlg : public CDialog {
 
   const CString& reportPath() const { return m_reportPath; }
 
-  // The system menu's About item and the minimised icon.
+  // The system menu's About item, the minimised icon, and Open.
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnPaint();
   HCURSOR OnQueryDragIcon();
+  void OnOpenReport();
+  void OpenReportInViewer(CString reportPath);
+  static BOOL GetSpecialFolderPath(int folder, char16_t* path, int capacity);
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
