@@ -7,6 +7,7 @@
 // Steps run in order; each prints what it read as "name=value" lines (UTF-8)
 // and the driver stops with exit code 1 at the first step that fails. Steps:
 //   find-main MS            wait for the main dialog
+//   rect                    the main dialog's place on screen: WxH+X+Y
 //   controls                every control of the main dialog: class|id|text
 //   select LETTER           pick a drive letter from the list
 //   click ID                click a button of the main dialog
@@ -179,6 +180,11 @@ int wmain(int argc, wchar_t** argv) {
       Print(L"selected", Text(combo));
     } else if (step == L"click") {
       PostMessageW(Control(static_cast<int>(number())), BM_CLICK, 0, 0);
+    } else if (step == L"rect") {
+      RECT r = {};
+      GetWindowRect(Main(), &r);
+      Print(L"rect", std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L"+" +
+                         std::to_wstring(r.left) + L"+" + std::to_wstring(r.top));
     } else if (step == L"controls") {
       PrintChildren(L"control", Main());
     } else if (step == L"text") {
