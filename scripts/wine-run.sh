@@ -12,4 +12,10 @@ trap 'rm -f "$out"' EXIT
 status=0
 wine "$@" </dev/null >"$out" 2>&1 || status=$?
 cat "$out"
+# A test program whose output stops before GoogleTest's closing summary did
+# not run to its end, whatever its exit code says.
+if [ $status = 0 ] && grep -q '^\[==========\] Running' "$out" && ! grep -q '^\[==========\] .* ran\.' "$out"; then
+  echo "wine-run: the program's output ends before its test summary" >&2
+  status=1
+fi
 exit $status

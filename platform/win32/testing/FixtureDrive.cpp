@@ -78,8 +78,10 @@ void StartUnix(const char16_t* program, const std::vector<std::string>& argument
   const std::u16string path = u"Z:" + std::u16string(program);
   if (!::CreateProcessW(Wide(path.c_str()), Wide(&line[0]), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     Fail("could not start a Unix program");
-  if (process.hThread) ::CloseHandle(process.hThread);
-  if (process.hProcess) ::CloseHandle(process.hProcess);
+  // For a Unix program Wine hands back no real handles: the fields can hold
+  // values of handles this process does own (its standard output among them),
+  // so they are never closed.
+  (void)process;
 }
 
 template <typename Done>
@@ -159,10 +161,6 @@ FixtureDrive::~FixtureDrive() {
   if (!WaitUntil([&] { return ::GetFileAttributesW(Wide(drive.c_str())) == INVALID_FILE_ATTRIBUTES; }))
     Fail("the drive letter was not unmapped in time");
 }
-
-std::u16string FixtureDrive::root() const { return std::u16string{letter_, u':'}; }
-
-std::u16string FixtureDrive::path(const std::u16string& relative) const { return root() + u"\\" + relative; }
 
 void FixtureDrive::MakeFolder(const std::u16string& relative) {
   const std::u16string folder = path(relative);

@@ -1,0 +1,168 @@
+// Folder listings over readdir, in its order. The entry's kind comes from
+// d_type; stat is called only where d_type cannot tell (unknown) and for
+// links, to learn whether they point at a folder. Nothing is allocated per
+// entry: names go straight from UTF-8 into the caller's record.
+#include "platform/FolderListing.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include "platform/File.h"
+#include "platform/host/HostCounters.h"
+#include "platform/host/HostDrives.h"
+#include "platform/host/HostErrors.h"
+#include "platform/host/HostHandles.h"
+#include "platform/host/HostUtf.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kNameUnits = sizeof(FindData::name) / sizeof(FindData::name[0]) - 1;
+
+struct FindObject : host::HandleObject {
+  static constexpr host::HandleKind kKind = host::HandleKind::kFind;
+  FindObject() : HandleObject(kKind) {}
+  ~FindObject() override {
+    if (dir) ::closedir(dir);
+  }
+  DIR* dir = nullptr;
+  bool driveRoot = false;
+  bool matchAll = true;
+  char pattern[1024] = {};
+};
+
+bool IsDotEntry(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+bool FollowsToFolder(DIR* dir, const char* name) {
+  ++host::Counters().listingStats;
+  struct stat target;
+  return ::fstatat(::dirfd(dir), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+}
+
+std::uint32_t LinkAttributes(DIR* dir, const char* name) {
+  // As Wine reports a link to a folder; a link to anything else is a file.
+  return FollowsToFolder(dir, name) ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
+                                    : FILE_ATTRIBUTE_ARCHIVE;
+}
+
+std::uint32_t Attributes(DIR* dir, const dirent* entry) {
+  switch (entry->d_type) {
+    case DT_DIR:
+      return FILE_ATTRIBUTE_DIRECTORY;
+    case DT_LNK:
+      return LinkAttributes(dir, entry->d_name);
+    case DT_UNKNOWN: {
+      ++host::Counters().listingStats;
+      struct stat info;
+      if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return FILE_ATTRIBUTE_ARCHIVE;
+      if (S_ISLNK(info.st_mode)) return LinkAttributes(dir, entry->d_name);
+      return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    }
+    default:
+      return FILE_ATTRIBUTE_ARCHIVE;
+  }
+}
+
+bool NextEntry(FindObject* find, FindData* data) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(find->dir);
+    if (!entry) {
+      SetLastError(errno ? host::ErrorFromErrno(errno) : host::kErrorNoMoreFiles);
+      return false;
+    }
+    const char* name = entry->d_name;
+    // A drive's root has no "." and "..", as on Windows.
+    if (find->driveRoot && IsDotEntry(name)) continue;
+    if (!find->matchAll && ::fnmatch(find->pattern, name, FNM_CASEFOLD) != 0) continue;
+    // A name over the platform's limit could not be opened by its path.
+    if (!host::Utf8NameToUtf16(name, data->name, kNameUnits)) continue;
+    data->attributes = Attributes(find->dir, entry);
+    return true;
+  }
+}
+
+bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
+
+// "*" and "*.*" take every entry, as on Windows, where "*.*" also matches
+// names without a dot.
+bool MatchesAll(const char16_t* name) {
+  return name[0] == u'*' && (name[1] == u'\0' || (name[1] == u'.' && name[2] == u'*' && name[3] == u'\0'));
+}
+
+}  // namespace
+
+Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
+  if (!pattern || !data) {
+    SetLastError(host::kErrorInvalidParameter);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::size_t length = 0;
+  while (pattern[length]) ++length;
+  // The folder is everything before the last separator ("X:*" lists the root).
+  std::size_t split = length;
+  while (split > 0 && !IsSeparator(pattern[split - 1])) --split;
+  std::size_t folderLength = split > 0 ? split - 1 : (length >= 2 && pattern[1] == u':' ? 2 : 0);
+  if (split == 0) split = folderLength;
+  const char16_t* name = pattern + split;
+  if (*name == u'\0') {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+
+  host::NativePath folder;
+  if (!host::ResolvePath(pattern, folderLength, &folder)) return INVALID_HANDLE_VALUE;
+
+  auto* find = new FindObject;
+  find->driveRoot = folder.driveRoot;
+  find->matchAll = MatchesAll(name);
+  if (!find->matchAll) {
+    std::size_t n = 0;
+    for (const char16_t* p = name; *p;) {
+      bool lone;
+      const char32_t c = host::DecodeUtf16(&p, pattern + length, &lone);
+      if (lone || n + 5 > sizeof find->pattern) {
+        delete find;
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+      }
+      n += static_cast<std::size_t>(host::EncodeUtf8(c, find->pattern + n));
+    }
+    find->pattern[n] = '\0';
+  }
+  find->dir = ::opendir(folder.text);
+  if (!find->dir) {
+    const int error = errno;
+    delete find;
+    SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : host::ErrorFromErrno(error));
+    return INVALID_HANDLE_VALUE;
+  }
+  if (!NextEntry(find, data)) {
+    delete find;
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  return host::RegisterHandle(find);
+}
+
+bool FindNextFileW(Handle handle, FindData* data) {
+  FindObject* find = host::Lookup<FindObject>(handle);
+  if (!find) return false;
+  return NextEntry(find, data);
+}
+
+bool FindClose(Handle handle) {
+  FindObject* find = host::Lookup<FindObject>(handle);
+  if (!find) return false;
+  host::ReleaseHandle(find);
+  return true;
+}
+
+}  // namespace platform

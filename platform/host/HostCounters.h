@@ -1,0 +1,16 @@
+#pragma once
+// Counts of the system calls the host layer makes, for tests that hold code
+// to a budget (platform/testing/SystemCounters.h gives the portable ones).
+#include <cstdint>
+
+namespace platform::host {
+
+struct CallCounters {
+  std::uint64_t fileOpens = 0;    // CreateFileW calls
+  std::uint64_t fileReads = 0;    // ReadFile calls
+  std::uint64_t listingStats = 0; // stat calls made by folder listings
+};
+
+CallCounters& Counters();
+
+}  // namespace platform::host

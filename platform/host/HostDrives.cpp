@@ -1,0 +1,177 @@
+#include "platform/host/HostDrives.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <ftw.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include "platform/File.h"
+#include "platform/Text.h"
+#include "platform/host/HostErrors.h"
+#include "platform/host/HostUtf.h"
+
+namespace platform::host {
+namespace {
+
+struct DriveTable {
+  std::string folders[26];
+  bool mapped[26] = {};
+  bool scratchDecided = false;  // C: was made or set by hand: no more automatic mapping
+  std::string scratch;
+};
+
+DriveTable& Table() {
+  static DriveTable table;
+  return table;
+}
+
+int Slot(char16_t letter) {
+  if (letter >= u'a' && letter <= u'z') return letter - u'a';
+  if (letter >= u'A' && letter <= u'Z') return letter - u'A';
+  return -1;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  ::remove(path);
+  return 0;
+}
+
+void RemoveScratch() {
+  DriveTable& table = Table();
+  if (!table.scratch.empty()) nftw(table.scratch.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// C: holds the temporary folder; a private one per process keeps parallel
+// test programs and the machine's own files apart.
+void MapScratchDrive() {
+  DriveTable& table = Table();
+  table.scratchDecided = true;
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorbel-c-XXXXXX";
+  if (!mkdtemp(pattern.data())) return;
+  table.scratch = pattern;
+  std::atexit(RemoveScratch);
+  table.folders[2] = pattern;
+  table.mapped[2] = true;
+}
+
+const std::string* Folder(int slot) {
+  DriveTable& table = Table();
+  if (slot == 2 && !table.scratchDecided) MapScratchDrive();
+  return table.mapped[slot] ? &table.folders[slot] : nullptr;
+}
+
+bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
+
+// Characters that Windows refuses in a file name.
+bool IsForbidden(char16_t unit) {
+  return unit < 0x20 || unit == u'<' || unit == u'>' || unit == u':' || unit == u'"' || unit == u'|' ||
+         unit == u'?' || unit == u'*';
+}
+
+}  // namespace
+
+bool MapDrive(char16_t letter, const std::string& folder) {
+  const int slot = Slot(letter);
+  if (slot < 0) return false;
+  DriveTable& table = Table();
+  if (slot == 2) table.scratchDecided = true;
+  std::string clean = folder;
+  while (!clean.empty() && clean.back() == '/') clean.pop_back();
+  table.folders[slot] = clean;
+  table.mapped[slot] = true;
+  return true;
+}
+
+void UnmapDrive(char16_t letter) {
+  const int slot = Slot(letter);
+  if (slot < 0) return;
+  DriveTable& table = Table();
+  if (slot == 2) table.scratchDecided = true;
+  table.folders[slot].clear();
+  table.mapped[slot] = false;
+}
+
+bool IsDriveMapped(char16_t letter) {
+  const int slot = Slot(letter);
+  return slot >= 0 && Folder(slot) != nullptr;
+}
+
+std::string DriveFolder(char16_t letter) {
+  const int slot = Slot(letter);
+  const std::string* folder = slot >= 0 ? Folder(slot) : nullptr;
+  return folder ? *folder : std::string();
+}
+
+bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
+  out->length = 0;
+  out->text[0] = '\0';
+  out->driveRoot = false;
+  if (!path || length < 2 || path[1] != u':' || Slot(path[0]) < 0) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  const std::string* folder = Folder(Slot(path[0]));
+  if (!folder) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  const std::size_t base = folder->size();
+  if (base + 1 >= NativePath::kCapacity) {
+    SetLastError(kErrorFilenameTooLong);
+    return false;
+  }
+  std::memcpy(out->text, folder->data(), base);
+  std::size_t n = base;
+
+  const char16_t* p = path + 2;
+  const char16_t* end = path + length;
+  while (p < end) {
+    while (p < end && IsSeparator(*p)) ++p;
+    const char16_t* start = p;
+    while (p < end && !IsSeparator(*p)) ++p;
+    const std::size_t units = static_cast<std::size_t>(p - start);
+    if (units == 0 || (units == 1 && start[0] == u'.')) continue;
+    if (units == 2 && start[0] == u'.' && start[1] == u'.') {
+      while (n > base && out->text[n - 1] != '/') --n;
+      if (n > base) --n;
+      continue;
+    }
+    if (n + 1 >= NativePath::kCapacity) {
+      SetLastError(kErrorFilenameTooLong);
+      return false;
+    }
+    out->text[n++] = '/';
+    for (const char16_t* q = start; q < p;) {
+      if (IsForbidden(*q)) {
+        SetLastError(kErrorInvalidName);
+        return false;
+      }
+      bool lone;
+      const char32_t c = DecodeUtf16(&q, p, &lone);
+      // A lone surrogate has no UTF-8 form, so no host file can have it.
+      if (lone) {
+        SetLastError(kErrorInvalidName);
+        return false;
+      }
+      if (n + 4 >= NativePath::kCapacity) {
+        SetLastError(kErrorFilenameTooLong);
+        return false;
+      }
+      n += static_cast<std::size_t>(EncodeUtf8(c, out->text + n));
+    }
+  }
+  out->driveRoot = n == base;
+  if (n == 0) out->text[n++] = '/';  // a drive mapped to the machine's root
+  out->text[n] = '\0';
+  out->length = n;
+  return true;
+}
+
+bool ResolvePath(const char16_t* path, NativePath* out) {
+  return ResolvePath(path, path ? TextLength(path) : 0, out);
+}
+
+}  // namespace platform::host

@@ -1,0 +1,33 @@
+#pragma once
+// Drive letters of the host build: each mapped letter names a folder of the
+// machine; an unmapped letter is a drive that is not ready. C: is mapped at
+// its first use to a private scratch folder, removed when the process ends.
+#include <cstddef>
+#include <string>
+
+namespace platform::host {
+
+// letter is A to Z in either case; false for anything else. A folder given
+// again replaces the earlier one.
+bool MapDrive(char16_t letter, const std::string& folder);
+void UnmapDrive(char16_t letter);
+bool IsDriveMapped(char16_t letter);
+// The folder a letter is mapped to; empty when it is not mapped.
+std::string DriveFolder(char16_t letter);
+
+// A platform path's place on the machine, in a fixed buffer.
+struct NativePath {
+  static constexpr std::size_t kCapacity = 4096;
+  char text[kCapacity];
+  std::size_t length;
+  bool driveRoot;  // the path names the drive's root folder
+};
+
+// Resolves the first `length` units of a path of the form "X:", "X:\" or
+// "X:\a\b" (either slash; "." and ".." taken textually, never above the
+// root). On failure sets the last error (ERROR_PATH_NOT_FOUND for a drive
+// that is not ready or a path without a drive) and gives false.
+bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out);
+bool ResolvePath(const char16_t* path, NativePath* out);
+
+}  // namespace platform::host

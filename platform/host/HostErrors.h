@@ -1,0 +1,30 @@
+#pragma once
+// The Windows error codes the host layer reports, and their errno origins.
+#include <cstdint>
+
+namespace platform::host {
+
+// Codes beyond those the common headers name, as Windows numbers them.
+constexpr std::uint32_t kErrorInvalidHandle = 6;
+constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+constexpr std::uint32_t kErrorNoMoreFiles = 18;
+constexpr std::uint32_t kErrorWriteFault = 29;
+constexpr std::uint32_t kErrorReadFault = 30;
+constexpr std::uint32_t kErrorGenFailure = 31;
+constexpr std::uint32_t kErrorFileExists = 80;
+constexpr std::uint32_t kErrorInvalidParameter = 87;
+constexpr std::uint32_t kErrorDiskFull = 112;
+constexpr std::uint32_t kErrorInsufficientBuffer = 122;
+constexpr std::uint32_t kErrorInvalidName = 123;
+constexpr std::uint32_t kErrorNegativeSeek = 131;
+constexpr std::uint32_t kErrorDirNotEmpty = 145;
+constexpr std::uint32_t kErrorFilenameTooLong = 206;
+constexpr std::uint32_t kErrorDirectory = 267;
+constexpr std::uint32_t kErrorResourceNotFound = 1814;
+constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
+
+// The code for errno after a failed call on the path; ENOENT tells a missing
+// file (2) from a missing folder on the way (3) by looking at the parent.
+std::uint32_t ErrorFromErrno(int error, const char* nativePath = nullptr);
+
+}  // namespace platform::host

@@ -1,0 +1,65 @@
+// The thread's last error, as the Windows services keep it.
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include "platform/File.h"
+#include "platform/host/HostErrors.h"
+
+namespace platform {
+namespace {
+thread_local std::uint32_t lastError = ERROR_SUCCESS;
+}  // namespace
+
+std::uint32_t GetLastError() { return lastError; }
+
+void SetLastError(std::uint32_t error) { lastError = error; }
+
+}  // namespace platform
+
+namespace platform::host {
+
+namespace {
+
+bool ParentIsFolder(const char* nativePath) {
+  const char* slash = std::strrchr(nativePath, '/');
+  if (!slash) return false;
+  char parent[4096];
+  std::size_t length = static_cast<std::size_t>(slash - nativePath);
+  if (length == 0) return true;
+  if (length >= sizeof parent) return false;
+  std::memcpy(parent, nativePath, length);
+  parent[length] = '\0';
+  struct stat info;
+  return stat(parent, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::uint32_t ErrorFromErrno(int error, const char* nativePath) {
+  switch (error) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT:
+      return nativePath && ParentIsFolder(nativePath) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY: return kErrorDirNotEmpty;
+    case ENAMETOOLONG: return kErrorFilenameTooLong;
+    case ENOSPC:
+    case EDQUOT: return kErrorDiskFull;
+    case EBUSY:
+    case ETXTBSY: return ERROR_SHARING_VIOLATION;
+    case EBADF: return kErrorInvalidHandle;
+    case EINVAL: return kErrorInvalidParameter;
+    case ENOMEM: return kErrorNotEnoughMemory;
+    case ELOOP: return kErrorInvalidName;
+    default: return kErrorGenFailure;
+  }
+}
+
+}  // namespace platform::host

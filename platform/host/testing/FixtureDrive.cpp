@@ -1,0 +1,103 @@
+// Fixture drives of the host build: a fresh temporary folder mapped to a free
+// letter, filled with the machine's own calls so that the tests' budgets of
+// platform calls count only the code under test.
+#include "platform/testing/FixtureDrive.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/host/HostDrives.h"
+
+namespace platform::testing {
+namespace {
+
+[[noreturn]] void Broken(const char* what, const std::string& path) {
+  std::fprintf(stderr, "fixture drive: %s %s: errno %d\n", what, path.c_str(), errno);
+  std::abort();
+}
+
+std::string Native(const std::string& root, const std::u16string& relative) {
+  std::string path = root + "/" + Utf8(relative);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+void MakeFolders(const std::string& path, std::size_t from) {
+  for (std::size_t slash = path.find('/', from + 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) Broken("cannot make", part);
+    if (slash == std::string::npos) return;
+  }
+}
+
+void MakeParents(const std::string& path, std::size_t from) {
+  const std::size_t slash = path.rfind('/');
+  if (slash > from) MakeFolders(path.substr(0, slash), from);
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+  ::remove(path);
+  return 0;
+}
+
+}  // namespace
+
+FixtureDrive::FixtureDrive() : letter_(0) {
+  const char* base = std::getenv("TMPDIR");
+  native_ = std::string(base && *base ? base : "/tmp") + "/quorbel-drive-XXXXXX";
+  if (!::mkdtemp(native_.data())) Broken("cannot make", native_);
+  for (char16_t letter = u'M'; letter <= u'Z'; ++letter) {
+    if (!host::IsDriveMapped(letter)) {
+      letter_ = letter;
+      break;
+    }
+  }
+  if (letter_ == 0) Broken("no free letter for", native_);
+  host::MapDrive(letter_, native_);
+}
+
+FixtureDrive::~FixtureDrive() {
+  host::UnmapDrive(letter_);
+  ::nftw(native_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void FixtureDrive::MakeFolder(const std::u16string& relative) { MakeFolders(Native(native_, relative), native_.size()); }
+
+void FixtureDrive::MakeFile(const std::u16string& relative, const std::string& bytes) {
+  const std::string path = Native(native_, relative);
+  MakeParents(path, native_.size());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) Broken("cannot create", path);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) Broken("cannot write", path);
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+bool FixtureDrive::MakeFolderLink(const std::u16string& relative, const std::u16string& targetRelative) {
+  const std::string path = Native(native_, relative);
+  MakeParents(path, native_.size());
+  return ::symlink(Native(native_, targetRelative).c_str(), path.c_str()) == 0;
+}
+
+char16_t UnmappedDriveLetter() {
+  // Below the fixture drives' letters first, so that a drive made later does
+  // not take it.
+  for (char16_t letter = u'L'; letter >= u'D'; --letter)
+    if (!host::IsDriveMapped(letter)) return letter;
+  for (char16_t letter = u'Z'; letter >= u'M'; --letter)
+    if (!host::IsDriveMapped(letter)) return letter;
+  return u'B';
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,255 @@
+// Files: the dispositions and what they tell, share modes among the
+// process's own handles, deletion, folders, the temporary folder, and drives
+// that are not ready.
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/File.h"
+#include "platform/UniqueHandle.h"
+#include "platform/testing/FixtureDrive.h"
+#include "platform/testing/SystemCounters.h"
+
+namespace {
+
+using namespace platform;
+using platform::testing::FixtureDrive;
+using platform::testing::ReadWholeFile;
+
+constexpr std::uint32_t kErrorFileExists = 80;
+constexpr std::uint32_t kErrorDirNotEmpty = 145;
+constexpr std::uint32_t kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+class FileTest : public ::testing::Test {
+ protected:
+  std::u16string Path(const char16_t* name) const { return drive.path(name); }
+  static unique_hfile Open(const std::u16string& path, std::uint32_t access, std::uint32_t share,
+                           std::uint32_t disposition = OPEN_EXISTING) {
+    return unique_hfile(CreateFileW(path.c_str(), access, share, disposition, FILE_ATTRIBUTE_NORMAL));
+  }
+  FixtureDrive drive;
+};
+
+TEST_F(FileTest, DispositionsCreateKeepOrTruncateAndTellWhetherTheFileExisted) {
+  struct Case {
+    const char* name;
+    std::uint32_t disposition;
+    bool existsBefore;
+    bool opens;
+    std::uint32_t error;
+    const char* contentAfter;  // null: no file afterwards
+  };
+  const Case cases[] = {
+      {"create new, missing", CREATE_NEW, false, true, ERROR_SUCCESS, ""},
+      {"create new, existing", CREATE_NEW, true, false, kErrorFileExists, "old"},
+      {"create always, missing", CREATE_ALWAYS, false, true, ERROR_SUCCESS, ""},
+      {"create always, existing", CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, ""},
+      {"open existing, missing", OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+      {"open existing, existing", OPEN_EXISTING, true, true, ERROR_SUCCESS, "old"},
+      {"open always, missing", OPEN_ALWAYS, false, true, ERROR_SUCCESS, ""},
+      {"open always, existing", OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::u16string path = drive.path(platform::testing::Utf16("case" + std::to_string(n++)));
+    if (c.existsBefore) drive.MakeFile(path.substr(3), "old");
+    SetLastError(12345);
+    {
+      unique_hfile file = Open(path, GENERIC_WRITE, FILE_SHARE_READ, c.disposition);
+      EXPECT_EQ(static_cast<bool>(file), c.opens) << c.name;
+      EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+    std::string content;
+    EXPECT_EQ(ReadWholeFile(path, &content), c.contentAfter != nullptr) << c.name;
+    if (c.contentAfter) {
+      EXPECT_EQ(content, c.contentAfter) << c.name;
+    }
+  }
+}
+
+TEST_F(FileTest, AFolderCannotBeOpenedAsAFile) {
+  drive.MakeFolder(u"folder");
+  for (std::uint32_t disposition : {OPEN_EXISTING, OPEN_ALWAYS, CREATE_ALWAYS}) {
+    EXPECT_FALSE(Open(Path(u"folder"), GENERIC_READ, FILE_SHARE_READ, disposition)) << disposition;
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << disposition;
+  }
+}
+
+TEST_F(FileTest, ReadWriteSeekAndSize) {
+  unique_hfile file = Open(Path(u"data.bin"), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
+  ASSERT_TRUE(file);
+  std::uint32_t done = 0;
+  ASSERT_TRUE(WriteFile(file.get(), "hello world", 11, &done));
+  EXPECT_EQ(done, 11u);
+  std::int64_t size = 0;
+  ASSERT_TRUE(GetFileSizeEx(file.get(), &size));
+  EXPECT_EQ(size, 11);
+
+  std::int64_t position = -1;
+  ASSERT_TRUE(SetFilePointerEx(file.get(), -5, &position, FILE_END));
+  EXPECT_EQ(position, 6);
+  char buffer[16] = {};
+  ASSERT_TRUE(ReadFile(file.get(), buffer, sizeof buffer, &done));
+  EXPECT_EQ(std::string(buffer, done), "world");
+  // At the end a read succeeds with nothing.
+  ASSERT_TRUE(ReadFile(file.get(), buffer, sizeof buffer, &done));
+  EXPECT_EQ(done, 0u);
+
+  ASSERT_TRUE(SetFilePointerEx(file.get(), 0, &position, FILE_BEGIN));
+  ASSERT_TRUE(SetFilePointerEx(file.get(), 2, &position, FILE_CURRENT));
+  EXPECT_EQ(position, 2);
+  EXPECT_FALSE(SetFilePointerEx(file.get(), -3, &position, FILE_CURRENT));
+}
+
+TEST_F(FileTest, AccessTheHandleWasNotOpenedForIsRefused) {
+  drive.MakeFile(u"f", "abc");
+  unique_hfile reader = Open(Path(u"f"), GENERIC_READ, kShareAll);
+  ASSERT_TRUE(reader);
+  std::uint32_t done = 7;
+  EXPECT_FALSE(WriteFile(reader.get(), "x", 1, &done));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(done, 0u);
+}
+
+TEST_F(FileTest, ShareModesOfOpenHandlesDecideWhetherAnotherOpenSucceeds) {
+  struct Case {
+    std::uint32_t firstAccess, firstShare, secondAccess, secondShare;
+    bool secondOpens;
+  };
+  const std::uint32_t R = GENERIC_READ, W = GENERIC_WRITE;
+  const std::uint32_t SR = FILE_SHARE_READ, SW = FILE_SHARE_WRITE;
+  const Case cases[] = {
+      {W, SR, R, SR, false},       // a reader that will not share writing, while someone writes
+      {W, SR, R, SR | SW, true},   // the archive reader's open beside the report writer
+      {W, SR, W, SR | SW, false},  // the writer does not share writing
+      {R, SR, W, SR | SW, false},  // the reader does not share writing
+      {R, SR, R, SR, true},
+      {R, SR | SW, W, SR, true},
+      {R, 0, R, kShareAll, false},
+  };
+  drive.MakeFile(u"shared", "content");
+  for (const Case& c : cases) {
+    unique_hfile first = Open(Path(u"shared"), c.firstAccess, c.firstShare);
+    ASSERT_TRUE(first);
+    unique_hfile second = Open(Path(u"shared"), c.secondAccess, c.secondShare);
+    EXPECT_EQ(static_cast<bool>(second), c.secondOpens)
+        << c.firstAccess << "/" << c.firstShare << " then " << c.secondAccess << "/" << c.secondShare;
+    if (!c.secondOpens) {
+      EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    }
+  }
+  // Once the writer is gone the same open succeeds.
+  { unique_hfile writer = Open(Path(u"shared"), W, SR); }
+  EXPECT_TRUE(Open(Path(u"shared"), R, SR));
+}
+
+TEST_F(FileTest, ARefusedCreateAlwaysLeavesTheContentAlone) {
+  drive.MakeFile(u"report.html", "kept");
+  unique_hfile writer = Open(Path(u"report.html"), GENERIC_WRITE, FILE_SHARE_READ);
+  ASSERT_TRUE(writer);
+  EXPECT_FALSE(Open(Path(u"report.html"), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  writer.reset();
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(Path(u"report.html"), &content));
+  EXPECT_EQ(content, "kept");
+}
+
+TEST_F(FileTest, DeletingNeedsNoOpenHandleWithoutShareDelete) {
+  drive.MakeFile(u"f");
+  drive.MakeFolder(u"folder");
+  {
+    unique_hfile open = Open(Path(u"f"), GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(DeleteFileW(Path(u"f").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  }
+  EXPECT_TRUE(DeleteFileW(Path(u"f").c_str()));
+  EXPECT_FALSE(platform::testing::FileExists(Path(u"f")));
+
+  EXPECT_FALSE(DeleteFileW(Path(u"f").c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(DeleteFileW(Path(u"folder").c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(FileTest, FoldersAndAttributes) {
+  const std::u16string folder = Path(u"made");
+  EXPECT_TRUE(CreateDirectoryW(folder.c_str()));
+  EXPECT_FALSE(CreateDirectoryW(folder.c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesW(drive.root().c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+
+  drive.MakeFile(u"made\\inside.txt");
+  const std::uint32_t file = GetFileAttributesW(Path(u"made\\inside.txt").c_str());
+  ASSERT_NE(file, INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(file & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_FALSE(RemoveDirectoryW(folder.c_str()));
+  EXPECT_EQ(GetLastError(), kErrorDirNotEmpty);
+
+  EXPECT_EQ(GetFileAttributesW(Path(u"made\\missing").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(GetFileAttributesW(Path(u"gone\\missing").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+
+  ASSERT_TRUE(DeleteFileW(Path(u"made\\inside.txt").c_str()));
+  EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
+  EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FileTest, ADriveThatIsNotReadyFailsEveryOperation) {
+  // Windows finds no path to a name on a missing drive; Wine (8) reports the
+  // name itself as not found, and only the bare drive as Windows does.
+#ifdef _WIN32
+  constexpr std::uint32_t kNameOnMissingDrive = ERROR_FILE_NOT_FOUND;
+#else
+  constexpr std::uint32_t kNameOnMissingDrive = ERROR_PATH_NOT_FOUND;
+#endif
+  const std::u16string root = {platform::testing::UnmappedDriveLetter(), u':'};
+  const std::u16string file = root + u"\\f.txt";
+  EXPECT_FALSE(Open(file, GENERIC_WRITE, 0, CREATE_ALWAYS));
+  EXPECT_EQ(GetLastError(), kNameOnMissingDrive);
+  EXPECT_EQ(GetFileAttributesW(root.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_FALSE(CreateDirectoryW((root + u"\\d").c_str()));
+  EXPECT_EQ(GetLastError(), kNameOnMissingDrive);
+  EXPECT_FALSE(DeleteFileW(file.c_str()));
+  EXPECT_EQ(GetLastError(), kNameOnMissingDrive);
+}
+
+TEST_F(FileTest, TheTemporaryFolderExistsEndsWithABackslashAndTakesFiles) {
+  const std::uint32_t room = GetTempPathW(0, nullptr);
+  ASSERT_GT(room, 3u);
+  std::u16string temp(room, u'\0');
+  const std::uint32_t length = GetTempPathW(room, temp.data());
+  ASSERT_EQ(length, room - 1);
+  temp.resize(length);
+  EXPECT_EQ(temp.back(), u'\\');
+  EXPECT_EQ(temp[1], u':');
+  EXPECT_EQ(GetFileAttributesW(temp.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+
+  const std::u16string scratch = platform::testing::MakeScratchFolder();
+  ASSERT_FALSE(scratch.empty());
+  EXPECT_EQ(scratch.compare(0, temp.size(), temp), 0);
+  ASSERT_TRUE(platform::testing::WriteWholeFile(scratch + u"\\f", "x"));
+  EXPECT_TRUE(platform::testing::FileExists(scratch + u"\\f"));
+  EXPECT_NE(platform::testing::MakeScratchFolder(), scratch);
+}
+
+TEST_F(FileTest, OpensAndReadsAreCounted) {
+  drive.MakeFile(u"f", "abc");
+  const std::uint64_t opens = platform::testing::FileOpenCount();
+  const std::uint64_t reads = platform::testing::FileReadCount();
+  unique_hfile file = Open(Path(u"f"), GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(Open(Path(u"missing"), GENERIC_READ, FILE_SHARE_READ));
+  char buffer[2];
+  std::uint32_t done;
+  for (int i = 0; i < 3; ++i) ReadFile(file.get(), buffer, sizeof buffer, &done);
+  EXPECT_EQ(platform::testing::FileOpenCount() - opens, 2u);
+  EXPECT_EQ(platform::testing::FileReadCount() - reads, 3u);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Folder listings: every entry once, dot entries only below the root, folder
+// links as Wine reports them, and the failures the walk passes over.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/File.h"
+#include "platform/FolderListing.h"
+#include "platform/UniqueHandle.h"
+#include "platform/testing/FixtureDrive.h"
+
+#ifndef _WIN32
+#include "platform/host/HostCounters.h"
+#endif
+
+namespace {
+
+using platform::FILE_ATTRIBUTE_DIRECTORY;
+using platform::FILE_ATTRIBUTE_REPARSE_POINT;
+using platform::testing::FixtureDrive;
+using platform::testing::Utf16;
+
+using Entries = std::vector<std::pair<std::u16string, std::uint32_t>>;
+
+// The listing of a folder, sorted by name so that tests compare sets; the
+// order itself is the file system's.
+Entries List(const std::u16string& folder) {
+  Entries entries;
+  platform::FindData data;
+  platform::unique_hfind find(platform::FindFirstFileW((folder + u"\\*").c_str(), &data));
+  if (!find) return entries;
+  do entries.emplace_back(data.name, data.attributes);
+  while (platform::FindNextFileW(find.get(), &data));
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+std::vector<std::u16string> Names(const Entries& entries) {
+  std::vector<std::u16string> names;
+  for (const auto& entry : entries) names.push_back(entry.first);
+  return names;
+}
+
+std::uint32_t AttributesOf(const Entries& entries, const std::u16string& name) {
+  for (const auto& entry : entries)
+    if (entry.first == name) return entry.second;
+  ADD_FAILURE() << "no entry " << platform::testing::Utf8(name);
+  return 0;
+}
+
+class FolderListingTest : public ::testing::Test {
+ protected:
+  FixtureDrive drive;
+};
+
+TEST_F(FolderListingTest, ADriveRootListsEveryEntryOnceAndNoDotEntries) {
+  const std::u16string korean = Utf16("한글 이름.zip");
+  drive.MakeFile(u"a.txt");
+  drive.MakeFile(u".profile");
+  drive.MakeFile(u"..more");
+  drive.MakeFile(korean);
+  drive.MakeFolder(u"sub");
+
+  const Entries root = List(drive.root());
+
+  EXPECT_EQ(Names(root), (std::vector<std::u16string>{u"..more", u".profile", u"a.txt", u"sub", korean}));
+  EXPECT_EQ(AttributesOf(root, u"sub") & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(AttributesOf(root, u"a.txt") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(AttributesOf(root, u".profile") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+TEST_F(FolderListingTest, AFolderBelowTheRootListsDotEntriesAsFolders) {
+  drive.MakeFile(u"sub\\f.txt");
+  drive.MakeFolder(u"sub\\inner");
+
+  const Entries sub = List(drive.path(u"sub"));
+
+  EXPECT_EQ(Names(sub), (std::vector<std::u16string>{u".", u"..", u"f.txt", u"inner"}));
+  EXPECT_EQ(AttributesOf(sub, u".") & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(AttributesOf(sub, u"..") & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(FolderListingTest, ALinkToAFolderIsAFolderAndAReparsePoint) {
+  drive.MakeFile(u"target\\f.txt");
+  if (!drive.MakeFolderLink(u"link", u"target")) GTEST_SKIP() << "this target cannot make a folder link";
+
+  const Entries root = List(drive.root());
+
+  EXPECT_EQ(AttributesOf(root, u"link"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  EXPECT_EQ(AttributesOf(root, u"target") & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+  const std::uint32_t attributes = platform::GetFileAttributesW(drive.path(u"link").c_str());
+  EXPECT_EQ(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+TEST_F(FolderListingTest, KindsComeFromTheDirectoryEntryWithoutStat) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the stat budget belongs to the host's listing";
+#else
+  for (int i = 0; i < 20; ++i) drive.MakeFile(Utf16("f" + std::to_string(i)));
+  drive.MakeFolder(u"d1");
+  drive.MakeFolder(u"d2");
+  ASSERT_TRUE(drive.MakeFolderLink(u"link", u"d1"));
+  const std::uint64_t before = platform::host::Counters().listingStats;
+
+  const Entries root = List(drive.root());
+
+  ASSERT_EQ(root.size(), 23u);
+  // Only the link is looked at, to learn what it points at.
+  EXPECT_EQ(platform::host::Counters().listingStats - before, 1u);
+#endif
+}
+
+TEST_F(FolderListingTest, WhatCannotBeListedGivesNoHandleAndTheReason) {
+  struct Case {
+    std::u16string pattern;
+    std::uint32_t error;
+  };
+  drive.MakeFile(u"file.txt");
+  const std::u16string unmapped = {platform::testing::UnmappedDriveLetter(), u':'};
+  const Case cases[] = {
+      {drive.path(u"missing\\*"), platform::ERROR_PATH_NOT_FOUND},
+      {unmapped + u"\\*", platform::ERROR_PATH_NOT_FOUND},
+      {drive.path(u"missing\\deeper\\*"), platform::ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    platform::FindData data;
+    platform::SetLastError(0);
+    EXPECT_EQ(platform::FindFirstFileW(c.pattern.c_str(), &data), platform::INVALID_HANDLE_VALUE)
+        << platform::testing::Utf8(c.pattern);
+    EXPECT_EQ(platform::GetLastError(), c.error) << platform::testing::Utf8(c.pattern);
+  }
+}
+
+TEST_F(FolderListingTest, AnEmptyRootHasNoFirstEntryAndAListingEndsWithNoMoreFiles) {
+  platform::FindData data;
+  EXPECT_EQ(platform::FindFirstFileW((drive.root() + u"\\*").c_str(), &data), platform::INVALID_HANDLE_VALUE);
+  EXPECT_EQ(platform::GetLastError(), platform::ERROR_FILE_NOT_FOUND);
+
+  drive.MakeFile(u"only");
+  platform::unique_hfind find(platform::FindFirstFileW((drive.root() + u"\\*").c_str(), &data));
+  ASSERT_TRUE(find);
+  EXPECT_EQ(std::u16string(data.name), u"only");
+  EXPECT_FALSE(platform::FindNextFileW(find.get(), &data));
+  EXPECT_EQ(platform::GetLastError(), 18u);  // ERROR_NO_MORE_FILES
+}
+
+}  // namespace
