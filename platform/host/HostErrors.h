@@ -22,6 +22,7 @@ constexpr std::uint32_t kErrorFilenameTooLong = 206;
 constexpr std::uint32_t kErrorDirectory = 267;
 constexpr std::uint32_t kErrorResourceNotFound = 1814;
 constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
+constexpr std::uint32_t kErrorControlIdNotFound = 1421;
 
 // The code for errno after a failed call on the path; ENOENT tells a missing
 // file (2) from a missing folder on the way (3) by looking at the parent.

@@ -1,0 +1,317 @@
+// Dialogs from the program's templates: their controls and texts per
+// language, the dialog manager's close and keyboard handling, the modal run,
+// the controls' own behaviour, destruction and message boxes.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DialogSpy.h"
+#include "platform/Resources.h"
+#include "platform/Window.h"
+#include "platform/testing/FixtureDrive.h"
+#include "platform/testing/Locale.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+#ifndef _WIN32
+#include "platform/host/DialogTemplate.h"
+#include "platform/host/HostWindows.h"
+#endif
+
+namespace {
+
+using namespace platform;
+using platform::testing::Utf16;
+
+std::u16string Text(WindowHandle window) {
+  char16_t buffer[256];
+  const int n = GetWindowTextW(window, buffer, 256);
+  EXPECT_EQ(n, GetWindowTextLengthW(window));
+  return std::u16string(buffer, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+class DialogManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { spy::Reset(); }
+  void TearDown() override {
+    if (dialog) DestroyWindow(dialog);
+    spy::Pump();
+    platform::testing::UseUiLanguage(0x0409);
+  }
+  void Create(int templateId, std::intptr_t param = 0) {
+    dialog = CreateDialogParamW(templateId, nullptr, &spy::Procedure, param);
+    ASSERT_NE(dialog, nullptr);
+  }
+  WindowHandle Item(int id) const { return GetDlgItem(dialog, id); }
+  WindowHandle dialog = nullptr;
+};
+
+TEST_F(DialogManagerTest, TheMainDialogHasItsControlsAndTheTextsOfTheLanguage) {
+  struct Case {
+    std::uint16_t language;
+    std::u16string label, start, ok, cancel, folderLabel;
+  };
+  const Case cases[] = {
+      {0x0412, Utf16("검사 드라이브"), Utf16("시작"), Utf16("확인"), Utf16("취소"), Utf16("검파 폴더:")},
+      {0x0809, u"Select Drive", u"Start", u"OK", u"??", u"Scanning Folder :"},
+  };
+  int checked = 0;
+  for (const Case& c : cases) {
+    if (!platform::testing::UseUiLanguage(c.language)) continue;
+    ++checked;
+    spy::Reset();
+    Create(102, 1234);
+    ASSERT_FALSE(spy::The().seen.empty());
+    EXPECT_EQ(spy::Count(WM_INITDIALOG), 1);
+    for (const spy::Seen& s : spy::The().seen) {
+      if (s.message == WM_INITDIALOG) {
+        EXPECT_EQ(s.lParam, 1234);
+      }
+    }
+
+    for (int id : {1000, 1001, 1002, 1003, 1005, 1006, 1007, 1008, IDOK, IDCANCEL}) {
+      ASSERT_NE(Item(id), nullptr) << id;
+      EXPECT_EQ(GetDlgCtrlID(Item(id)), id);
+    }
+    EXPECT_EQ(Item(1004), nullptr);
+    EXPECT_EQ(Text(dialog), u"Quorbel ( https://quorbel.example.org )");
+    EXPECT_EQ(Text(Item(-1)), c.label) << c.language;  // the first label
+    EXPECT_EQ(Text(Item(1001)), c.start) << c.language;
+    EXPECT_EQ(Text(Item(IDOK)), c.ok) << c.language;
+    EXPECT_EQ(Text(Item(IDCANCEL)), c.cancel) << c.language;
+    EXPECT_EQ(Text(Item(1007)), u"");
+    EXPECT_EQ(Text(Item(1002)), u"");
+
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(IsWindowVisible(Item(IDOK)));
+    // Cancel is hidden but enabled, so that Escape and closing still work.
+    EXPECT_FALSE(IsWindowVisible(Item(IDCANCEL)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDCANCEL)));
+    DestroyWindow(dialog);
+    dialog = nullptr;
+  }
+  if (checked == 0) GTEST_SKIP() << "the UI language is neither Korean nor UK English";
+}
+
+TEST_F(DialogManagerTest, TheAboutBoxComesFromAClassicTemplateAndStaysHidden) {
+  // It exists in Korean only, so every UI language gets it.
+  Create(100);
+  EXPECT_EQ(Text(dialog), Utf16("Quorbel 정보"));
+  EXPECT_EQ(Text(Item(IDOK)), Utf16("확인"));
+  EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
+TEST_F(DialogManagerTest, CloseUnhandledByTheProcedureBecomesTheCancelCommand) {
+  Create(102);
+  const std::uintptr_t cancel = MakeCommandWParam(IDCANCEL, BN_CLICKED);
+
+  SendMessageW(dialog, WM_CLOSE, 0, 0);
+  // Posted, not sent: nothing before the queue is served.
+  EXPECT_TRUE(spy::Commands(cancel).empty());
+  spy::Pump(WM_COMMAND, WM_COMMAND);
+  const std::vector<spy::Seen> commands = spy::Commands(cancel);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].lParam, reinterpret_cast<std::intptr_t>(Item(IDCANCEL)));
+
+  // The system menu's Close goes the same way.
+  SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  spy::Pump(WM_COMMAND, WM_COMMAND);
+  EXPECT_EQ(spy::Count(WM_CLOSE), 2);
+  EXPECT_EQ(spy::Commands(cancel).size(), 2u);
+}
+
+TEST_F(DialogManagerTest, AComboBoxWithSortKeepsItsItemsInOrderIgnoringCase) {
+  Create(102);
+  WindowHandle combo = Item(1000);
+  for (const char16_t* item : {u"D", u"c", u"B", u"a"})
+    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<std::intptr_t>(item)), 0);
+  EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<std::intptr_t>(u"bb")), 2);
+
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 5);
+  std::vector<std::u16string> items;
+  for (int i = 0; i < 5; ++i) {
+    char16_t text[8] = {};
+    const std::intptr_t length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<std::uintptr_t>(i), 0);
+    EXPECT_EQ(SendMessageW(combo, CB_GETLBTEXT, static_cast<std::uintptr_t>(i), reinterpret_cast<std::intptr_t>(text)),
+              length);
+    items.push_back(text);
+  }
+  EXPECT_EQ(items, (std::vector<std::u16string>{u"a", u"B", u"bb", u"c", u"D"}));
+  EXPECT_EQ(SendMessageW(combo, CB_GETLBTEXTLEN, 9, 0), CB_ERR);
+
+  // The list's text is its selection.
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(Text(combo), u"");
+  EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 3, 0), 3);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(Text(combo), u"c");
+  EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, static_cast<std::uintptr_t>(-1), 0), CB_ERR);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
+TEST_F(DialogManagerTest, AClickedButtonTellsItsDialogAndEnablingReportsTheOldState) {
+  Create(102);
+  WindowHandle start = Item(1001);
+  SendMessageW(start, BM_CLICK, 0, 0);
+  spy::Pump(WM_COMMAND, WM_COMMAND);
+  const std::vector<spy::Seen> clicks = spy::Commands(MakeCommandWParam(1001, BN_CLICKED));
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].lParam, reinterpret_cast<std::intptr_t>(start));
+
+  EXPECT_FALSE(EnableWindow(start, false));  // it was enabled
+  EXPECT_FALSE(IsWindowEnabled(start));
+  EXPECT_TRUE(EnableWindow(start, false));
+  EXPECT_TRUE(EnableWindow(start, true));
+  EXPECT_TRUE(IsWindowEnabled(start));
+}
+
+TEST_F(DialogManagerTest, TextsCanBeSetOnControlsAndOnTheDialog) {
+  Create(102);
+  EXPECT_TRUE(SetWindowTextW(Item(1007), u"M:\\folder"));
+  EXPECT_EQ(Text(Item(1007)), u"M:\\folder");
+  EXPECT_TRUE(SetWindowTextW(dialog, u"caption"));
+  EXPECT_EQ(Text(dialog), u"caption");
+  // A text longer than the buffer is cut and terminated.
+  char16_t small[4];
+  EXPECT_EQ(GetWindowTextW(Item(1007), small, 4), 3);
+  EXPECT_EQ(std::u16string(small), u"M:\\");
+}
+
+TEST_F(DialogManagerTest, DestroyingADialogTellsItAndInvalidatesItsControls) {
+  Create(102);
+  WindowHandle ok = Item(IDOK);
+  ASSERT_TRUE(IsWindow(ok));
+  EXPECT_TRUE(DestroyWindow(dialog));
+  EXPECT_EQ(spy::Count(WM_DESTROY), 1);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_FALSE(IsWindow(ok));
+  EXPECT_EQ(GetWindowTextLengthW(ok), 0);
+  dialog = nullptr;
+}
+
+TEST_F(DialogManagerTest, TheModalRunTurnsEscapeAndEnterIntoCancelAndOk) {
+  struct Case {
+    std::uint32_t key;
+    int command;
+  };
+  for (const Case& c : {Case{VK_ESCAPE, IDCANCEL}, Case{VK_RETURN, IDOK}}) {
+    spy::Reset();
+    spy::The().endBase = 100;
+    spy::The().onInit = [&c](WindowHandle hwnd) { PostMessageW(GetDlgItem(hwnd, 1002), WM_KEYDOWN, c.key, 0); };
+    EXPECT_EQ(DialogBoxParamW(102, nullptr, &spy::Procedure, 0), 100 + c.command) << c.key;
+    EXPECT_FALSE(IsWindow(spy::The().dialog));
+    EXPECT_EQ(spy::Count(WM_DESTROY), 1);
+  }
+}
+
+TEST_F(DialogManagerTest, AQuitRequestEndsTheModalRunAndIsHandedOn) {
+  spy::The().onInit = [](WindowHandle) { PostQuitMessage(9); };
+  DialogBoxParamW(102, nullptr, &spy::Procedure, 0);
+  EXPECT_FALSE(IsWindow(spy::The().dialog));
+  Message message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.message, WM_QUIT);
+  EXPECT_EQ(message.wParam, 9u);
+}
+
+TEST_F(DialogManagerTest, ARecorderHasTheBoxesShownWhileItLives) {
+  platform::testing::MessageBoxRecorder boxes;
+  EXPECT_EQ(MessageBoxW(nullptr, u"Finished", u"Quorbel", MB_OK), IDOK);
+  {
+    platform::testing::MessageBoxRecorder inner;
+    EXPECT_EQ(MessageBoxW(nullptr, u"second", u"Quorbel", MB_OK), IDOK);
+    EXPECT_EQ(inner.texts(), std::vector<std::u16string>{u"second"});
+  }
+  EXPECT_EQ(boxes.texts(), (std::vector<std::u16string>{u"Finished", u"second"}));
+}
+
+#ifndef _WIN32
+
+TEST_F(DialogManagerTest, AModalRunWithNothingMoreToDoEndsInsteadOfWaiting) {
+  // Host only: nothing else could ever post, so the loop asks the idle hook.
+  int idleCalls = 0;
+  spy::The().endBase = 100;
+  host::SetIdleHandler([&idleCalls] {
+    if (++idleCalls > 1) return false;
+    PostMessageW(spy::The().dialog, WM_COMMAND, MakeCommandWParam(IDOK, BN_CLICKED), 0);
+    return true;
+  });
+  EXPECT_EQ(DialogBoxParamW(102, nullptr, &spy::Procedure, 0), 100 + IDOK);
+  EXPECT_EQ(idleCalls, 1);
+  EXPECT_EQ(DialogBoxParamW(102, nullptr, &spy::Procedure, 0), -1);
+  host::SetIdleHandler(nullptr);
+  EXPECT_EQ(DialogBoxParamW(102, nullptr, &spy::Procedure, 0), -1);
+}
+
+TEST_F(DialogManagerTest, TemplatesAreReadFieldByField) {
+  platform::testing::UseUiLanguage(0x0412);
+  const ResourceBytes main = FindResourceBytes(RT_DIALOG, 102);
+  host::DialogTemplate t;
+  ASSERT_TRUE(host::ParseDialogTemplate(main.data, main.size, &t));
+  EXPECT_TRUE(t.extended);
+  EXPECT_EQ(t.style, 0x90C800C0u);
+  EXPECT_EQ(t.exStyle, 0x00040000u);
+  EXPECT_EQ(t.cx, 319);
+  EXPECT_EQ(t.cy, 150);
+  EXPECT_EQ(t.pointSize, 9);
+  EXPECT_EQ(t.weight, 0);
+  EXPECT_FALSE(t.italic);
+  EXPECT_EQ(t.charset, 1);
+  EXPECT_EQ(t.face, Utf16("굴림"));
+  ASSERT_EQ(t.items.size(), 17u);
+  const host::DialogItemTemplate& combo = t.items[1];
+  EXPECT_EQ(combo.id, 1000);
+  EXPECT_EQ(combo.x, 53);
+  EXPECT_EQ(combo.y, 11);
+  EXPECT_EQ(combo.cx, 48);
+  EXPECT_EQ(combo.cy, 170);
+  EXPECT_EQ(combo.style, 0x50210103u);
+  EXPECT_EQ(t.items[0].id, -1);
+  EXPECT_EQ(t.items[16].id, IDCANCEL);
+  EXPECT_EQ(t.items[16].style & 0x10000000u, 0u);
+
+  const ResourceBytes about = FindResourceBytes(RT_DIALOG, 100);
+  ASSERT_TRUE(host::ParseDialogTemplate(about.data, about.size, &t));
+  EXPECT_FALSE(t.extended);
+  EXPECT_EQ(t.style, 0x80C800C0u);
+  EXPECT_EQ(t.face, Utf16("굴림"));
+  ASSERT_GE(t.items.size(), 4u);
+  const host::DialogItemTemplate& ok = t.items[t.items.size() - 2];
+  EXPECT_EQ(ok.id, IDOK);
+  EXPECT_EQ(ok.x, 178);
+  EXPECT_EQ(ok.y, 7);
+}
+
+TEST_F(DialogManagerTest, AClassicTemplateWithOrdinalsAndCreationDataKeepsItsAlignment) {
+  // No font; item 1 is a button by ordinal with an ordinal title and two
+  // bytes of creation data, item 2 a named class after the DWORD padding.
+  const std::vector<unsigned char> bytes = {
+      0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 50, 0, 20, 0,  // style, ex, count, place
+      0, 0, 0, 0, u'T', 0, 0, 0, 0, 0,                                        // no menu, no class, "T", pad
+      0x00, 0x00, 0x01, 0x50, 0, 0, 0, 0, 1, 0, 2, 0, 30, 0, 14, 0, 7, 0,     // item 1, id 7
+      0xFF, 0xFF, 0x80, 0x00, 0xFF, 0xFF, 0x05, 0x00, 2, 0, 0xAA, 0xBB, 0, 0, // Button, icon 5, data, pad
+      0x00, 0x00, 0x00, 0x50, 0, 0, 0, 0, 3, 0, 4, 0, 10, 0, 8, 0, 0xFF, 0xFF,  // item 2, id 0xFFFF
+      u'E', 0, u'd', 0, u'i', 0, u't', 0, 0, 0, u'x', 0, 0, 0, 0, 0,          // "Edit", "x", no data
+  };
+  host::DialogTemplate t;
+  ASSERT_TRUE(host::ParseDialogTemplate(bytes.data(), bytes.size(), &t));
+  EXPECT_FALSE(t.hasFont);
+  EXPECT_EQ(t.title, u"T");
+  ASSERT_EQ(t.items.size(), 2u);
+  EXPECT_EQ(t.items[0].id, 7);
+  EXPECT_TRUE(t.items[0].windowClass.isOrdinal);
+  EXPECT_EQ(t.items[0].windowClass.ordinal, 0x80);
+  EXPECT_TRUE(t.items[0].title.isOrdinal);
+  EXPECT_EQ(t.items[0].title.ordinal, 5);
+  EXPECT_EQ(t.items[0].extraSize, 2);
+  EXPECT_EQ(t.items[1].id, 0xFFFF);
+  EXPECT_EQ(t.items[1].x, 3);
+  EXPECT_EQ(t.items[1].windowClass.name, u"Edit");
+  EXPECT_EQ(t.items[1].title.name, u"x");
+  // Cut short, the template is refused.
+  EXPECT_FALSE(host::ParseDialogTemplate(bytes.data(), bytes.size() - 4, &t));
+}
+
+#endif
+
+}  // namespace
