@@ -166,6 +166,12 @@ bool ParseTemplate(ResourceBytes bytes, Template* t) {
   return r.ok();
 }
 
+class ResourcesTest : public ::testing::Test {
+ protected:
+  // On host the tests choose the language: back to the default after each.
+  void TearDown() override { platform::testing::UseUiLanguage(kEnglishUs); }
+};
+
 // Makes the platform pick resources for a Korean or an English user; false
 // when this run cannot (under Wine the locale of the run decides).
 bool UseKorean() { return platform::testing::UseUiLanguage(kKorean); }
@@ -220,7 +226,7 @@ constexpr std::uint32_t kFolderStyle = kShown | SS_LEFTNOWORDWRAP | WS_GROUP;
 constexpr std::uint32_t kOkStyle = kShown | BS_DEFPUSHBUTTON | WS_TABSTOP;
 constexpr std::uint32_t kCancelStyle = WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP;
 
-TEST(ResourcesTest, EnglishMainDialogHasItsLayoutTextsAndSubstitutedFont) {
+TEST_F(ResourcesTest, EnglishMainDialogHasItsLayoutTextsAndSubstitutedFont) {
   if (!UseEnglish()) GTEST_SKIP() << "this run's locale selects another UI language";
   Template t;
   ASSERT_TRUE(ParseTemplate(FindResourceBytes(platform::RT_DIALOG, IDD_MAIN_DIALOG), &t));
@@ -247,7 +253,7 @@ TEST(ResourcesTest, EnglishMainDialogHasItsLayoutTextsAndSubstitutedFont) {
   });
 }
 
-TEST(ResourcesTest, KoreanMainDialogHasItsLayoutTextsAndFont) {
+TEST_F(ResourcesTest, KoreanMainDialogHasItsLayoutTextsAndFont) {
   if (!UseKorean()) GTEST_SKIP() << "this run's locale selects another UI language";
   Template t;
   ASSERT_TRUE(ParseTemplate(FindResourceBytes(platform::RT_DIALOG, IDD_MAIN_DIALOG), &t));
@@ -275,7 +281,7 @@ TEST(ResourcesTest, KoreanMainDialogHasItsLayoutTextsAndFont) {
 }
 
 // The About box exists in Korean only, so every user gets this one.
-TEST(ResourcesTest, AboutBoxIsTheKoreanClassicTemplateWithTheIcon) {
+TEST_F(ResourcesTest, AboutBoxIsTheKoreanClassicTemplateWithTheIcon) {
   for (bool korean : {true, false}) {
     SCOPED_TRACE(korean ? "Korean user" : "English user");
     if (!(korean ? UseKorean() : UseEnglish())) continue;
@@ -301,7 +307,7 @@ TEST(ResourcesTest, AboutBoxIsTheKoreanClassicTemplateWithTheIcon) {
   }
 }
 
-TEST(ResourcesTest, DriveListDataHoldsTheLettersCToZThenTheEnd) {
+TEST_F(ResourcesTest, DriveListDataHoldsTheLettersCToZThenTheEnd) {
   for (bool korean : {true, false}) {
     SCOPED_TRACE(korean ? "Korean user" : "English user");
     if (!(korean ? UseKorean() : UseEnglish())) continue;
@@ -353,7 +359,7 @@ const std::vector<std::u16string> kEnglishStrings =
            u"<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
            u"<td>Total Real File Size</td></tr>");
 
-TEST(ResourcesTest, StringTableHoldsOnlyTheFourTextsInEitherLanguage) {
+TEST_F(ResourcesTest, StringTableHoldsOnlyTheFourTextsInEitherLanguage) {
   if (UseKorean()) {
     EXPECT_EQ(StringBundle(), kKoreanStrings);
   }
@@ -365,7 +371,7 @@ TEST(ResourcesTest, StringTableHoldsOnlyTheFourTextsInEitherLanguage) {
   }
 }
 
-TEST(ResourcesTest, IconGroupHasA32And16PixelImageOf16Colours) {
+TEST_F(ResourcesTest, IconGroupHasA32And16PixelImageOf16Colours) {
   ResourceBytes group = FindResourceBytes(platform::RT_GROUP_ICON, IDR_MAINFRAME);
   ASSERT_NE(group.data, nullptr);
   Reader r(group.data, group.size);
@@ -447,7 +453,7 @@ std::uint32_t Dword(const std::vector<std::uint8_t>& b, std::size_t i) {
   return b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (static_cast<std::uint32_t>(b[i + 3]) << 24);
 }
 
-TEST(ResourcesTest, VersionBlockIs1001WithItsKoreanTexts) {
+TEST_F(ResourcesTest, VersionBlockIs1001WithItsKoreanTexts) {
   ResourceBytes bytes = FindResourceBytes(platform::RT_VERSION, 1);
   ASSERT_NE(bytes.data, nullptr);
   Reader r(bytes.data, bytes.size);
