@@ -11,7 +11,7 @@ presses keys, reads texts and boxes). One run covers one locale:
 Prints one line per case and exits nonzero when any case failed.
 """
 import argparse
-import glob
+import getpass
 import os
 import shutil
 import signal
@@ -148,10 +148,11 @@ class Session:
         return os.path.join(self.prefix, 'drive_c', *win[3:].split('\\'))
 
     def appdata(self):
-        found = [p for p in glob.glob(os.path.join(self.prefix, 'drive_c', 'users', '*', 'AppData', 'Roaming'))
-                 if '/Public/' not in p]
-        check(len(found) == 1, 'application-data folder of the prefix: %r' % found)
-        return found[0]
+        # Wine names the profile after $USER.
+        user = os.environ.get('USER') or getpass.getuser()
+        folder = os.path.join(self.prefix, 'drive_c', 'users', user, 'AppData', 'Roaming')
+        check(os.path.isdir(folder), 'application-data folder of the prefix: %s' % folder)
+        return folder
 
     def map_drive(self, letter, folder):
         link = os.path.join(self.prefix, 'dosdevices', letter.lower() + ':')
