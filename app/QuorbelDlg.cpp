@@ -1,16 +1,28 @@
 #include "app/QuorbelDlg.h"
 
+#include "app/AboutDlg.h"
+#include "platform/CMenu.h"
+#include "platform/CPaintDC.h"
 #include "platform/File.h"
+#include "platform/Icon.h"
+#include "platform/Menu.h"
+#include "platform/Paint.h"
 #include "platform/Window.h"
 
 using namespace platform;
 
 BEGIN_MESSAGE_MAP(CQuorbelDlg, CDialog)
+  ON_WM_SYSCOMMAND()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
   ON_BN_CLICKED(IDC_BUTTON_START, OnStart)
   ON_WM_CLOSE()
+  ON_BN_CLICKED(IDC_BUTTON_OPEN, OnOpenReport)
 END_MESSAGE_MAP()
 
 CQuorbelDlg::CQuorbelDlg(CWnd* parent) : CDialog(IDD_MAIN_DIALOG, parent) {
+  m_hIcon = LoadIconW(IDR_MAINFRAME);
+
   // The report goes to the temporary folder, or to C:\ when there is none.
   char16_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
@@ -38,7 +50,52 @@ void CQuorbelDlg::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CQuorbelDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+
+  if (CMenu* sysMenu = CMenu::FromHandle(GetSystemMenu(m_hWnd, false))) {
+    CString aboutText;
+    aboutText.LoadString(IDS_ABOUTBOX);
+    if (!aboutText.IsEmpty()) {
+      sysMenu->AppendMenu(MF_SEPARATOR);
+      sysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutText);
+    }
+  }
+
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
   m_editOutput.SetWindowText(m_reportPath);
   m_comboDrive.SendMessage(CB_SETCURSEL, 0, 0);
+  // The focus goes to the first control with a tab stop, the drive list.
   return TRUE;
 }
+
+void CQuorbelDlg::OnSysCommand(UINT id, LPARAM) {
+  // The low four bits are the system's own; any id of the About item's
+  // sixteen opens the box.
+  if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg about;
+    about.DoModal();
+  } else {
+    Default();
+  }
+}
+
+void CQuorbelDlg::OnPaint() {
+  if (!IsIconic(m_hWnd)) {
+    Default();
+    return;
+  }
+  CPaintDC dc(this);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+
+  // Centre the icon in the client area; the division truncates toward zero.
+  const std::int32_t cx = GetSystemMetrics(SM_CXICON);
+  const std::int32_t cy = GetSystemMetrics(SM_CYICON);
+  CRect rect;
+  GetClientRect(m_hWnd, &rect);
+  const std::int32_t x = (rect.Width() - cx + 1) / 2;
+  const std::int32_t y = (rect.Height() - cy + 1) / 2;
+  dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR CQuorbelDlg::OnQueryDragIcon() { return m_hIcon; }

@@ -27,6 +27,14 @@ class CQuorbelDlg : public CDialog {
 
   const CString& reportPath() const { return m_reportPath; }
 
+  // The system menu's About item, the minimised icon, and Open.
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnOpenReport();
+  void OpenReportInViewer(CString reportPath);
+  static BOOL GetSpecialFolderPath(int folder, char16_t* path, int capacity);
+
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
   BOOL OnInitDialog() override;
@@ -46,4 +54,5 @@ class CQuorbelDlg : public CDialog {
   CStatic m_staticZipCount;
   CEdit m_editOutput;
   CComboBox m_comboDrive;
+  HICON m_hIcon = nullptr;
 };

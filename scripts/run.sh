@@ -1,9 +1,101 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quorbel.exe and starts it under Wine.
+# Builds Quorbel.exe and starts it under Wine, with a folder of this machine as
+# drive D (default: your home folder):
+#
+#   bash scripts/run.sh [folder]
+#
+# With a display ($DISPLAY set) the program opens for you to use. Without one,
+# it runs on a virtual display: drive D is selected, Start pressed, and once
+# the scan has ended ("Finished") the script prints where the report and a
+# screenshot of the window are. The program's language follows the locale
+# (LC_ALL=ko_KR.UTF-8 for Korean, en_GB.UTF-8 or en_US.UTF-8 for English).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+folder=$(cd "${1:-$HOME}" && pwd)
+
 bash scripts/setup.sh
+# Wine's own fonts: the window frame's buttons (Marlett) and a stand-in for
+# the fonts of Windows dialogs (Tahoma).
+if ! dpkg-query -W -f='${Status}' fonts-wine 2>/dev/null | grep -q 'install ok installed'; then
+  if [ "$(id -u)" = 0 ]; then apt-get install -y -qq --no-install-recommends fonts-wine >/dev/null
+  else sudo apt-get install -y -qq --no-install-recommends fonts-wine >/dev/null; fi
+fi
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)"
-echo "Quorbel.exe is not built yet: the program's dialog comes next." >&2
-exit 1
+cmake --build --preset win32 -j "$(nproc)" --target Quorbel QuorbelDriver
+
+build=$root/build/win32
+# A prefix of its own: the test prefix has no display driver.
+prefix=$build/wineprefix-run
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+out=$build/run
+mkdir -p "$out"
+quiet() { "$@" </dev/null >/dev/null 2>&1; }
+
+xvfb=
+cleanup() {
+  quiet wineserver -k || true
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+}
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  n=90
+  while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:$n
+  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.05; done
+fi
+trap cleanup EXIT
+
+if [ ! -f "$prefix/.quorbel-run-ready" ]; then
+  echo "run: making the Wine prefix (once) ..." >&2
+  quiet wineserver -k || true
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  quiet wineboot -i || true
+  cp /usr/share/wine/fonts/{marlett,tahoma,tahomabd}.ttf "$prefix/drive_c/windows/Fonts/"
+  # The dialogs ask for fonts that this system does not have: Gulim in Korean,
+  # and in English a face "??" that names none, so Wine would pick one.
+  fonts='HKCU\Software\Wine\Fonts\Replacements'
+  quiet wine reg add "$fonts" /v '굴림' /d NanumGothic /f
+  quiet wine reg add "$fonts" /v Gulim /d NanumGothic /f
+  quiet wine reg add "$fonts" /v '??' /d Tahoma /f
+  quiet wineserver -w
+  touch "$prefix/.quorbel-run-ready"
+fi
+ln -sfn "$folder" "$prefix/dosdevices/d:"
+echo "run: drive D is $folder" >&2
+
+# Without a window manager Wine draws the window frame itself, on a desktop
+# of its own; on your display the frame is your window manager's.
+quiet wineserver -k || true
+if [ $headless = 1 ]; then
+  quiet wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+  quiet wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x450 /f
+else
+  quiet wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f || true
+fi
+quiet wineserver -k || true
+
+if [ $headless = 0 ]; then
+  quiet wine "$build/Quorbel.exe"
+  exit 0
+fi
+
+wine "$build/Quorbel.exe" </dev/null >/dev/null 2>&1 &
+program=$!
+drive() { wine "$build/QuorbelDriver.exe" "$@" </dev/null 2>/dev/null; }
+# The scan may take long on a big folder: no limit on the wait for its end.
+values=$(drive find-main 120000 select D click 1001 wait-box 2000000000 box-ok sleep 1000 rect \
+  text 1002 text 1007 text 1005 text 1006 text 1008) || { echo "run: $values" >&2; exit 1; }
+get() { printf '%s\n' "$values" | sed -n "s/^$1=//p"; }
+shot=$out/screenshot.png
+import -window root -crop "$(get rect)" +repage "$shot"
+drive find-main 5000 click 1 wait-gone 20000 >/dev/null || true
+wait $program 2>/dev/null || true
+report=$(realpath -m "$(winepath -u "$(get text.1002 | sed 's/\\\\/\\/g')" 2>/dev/null)")
+echo "Scanned D: $(get text.1008) files, $(get text.1006) .zip files (last: $(get text.1005))"
+echo "Report:     $report"
+echo "Screenshot: $shot"

@@ -1,0 +1,31 @@
+// Steps inside the host's modal loops, through their idle hook.
+#include "platform/testing/ModalSteps.h"
+
+#include <utility>
+
+#include "platform/host/HostWindows.h"
+#include "platform/host/WindowObjects.h"
+
+namespace platform::testing {
+
+WhileModal::WhileModal(std::function<bool()> step) {
+  // The loop ends its dialog as soon as the hook says false; what the last
+  // step posted must still be dealt with first.
+  host::SetIdleHandler([step = std::move(step), finished = false]() mutable {
+    if (finished) return false;
+    if (!step()) finished = true;
+    return true;
+  });
+}
+
+WhileModal::~WhileModal() { host::SetIdleHandler(nullptr); }
+
+WindowHandle FindDialog(const std::u16string& caption) {
+  for (WindowHandle handle : host::OwnedWindows(nullptr)) {
+    const host::Window* w = host::LookupWindow(handle);
+    if (w && w->kind == host::WindowKind::kDialog && !w->destroying && w->text == caption) return handle;
+  }
+  return nullptr;
+}
+
+}  // namespace platform::testing

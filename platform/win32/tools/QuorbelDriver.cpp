@@ -1,0 +1,269 @@
+// Drives a running Quorbel from outside, as a person at the keyboard and mouse
+// would: finds its windows, picks a drive, clicks buttons, presses keys, opens
+// the system menu, reads texts and message boxes. Used by the end-to-end tests.
+//
+//   QuorbelDriver <step> [args] <step> [args] ...
+//
+// Steps run in order; each prints what it read as "name=value" lines (UTF-8)
+// and the driver stops with exit code 1 at the first step that fails. Steps:
+//   find-main MS            wait for the main dialog
+//   rect                    the main dialog's place on screen: WxH+X+Y
+//   controls                every control of the main dialog: class|id|text
+//   select LETTER           pick a drive letter from the list
+//   click ID                click a button of the main dialog
+//   text ID / enabled ID    a control's text / whether it is enabled
+//   wait-enabled ID MS, wait-disabled ID MS, wait-text ID OLD MS
+//   wait-box MS             wait for a message box of the main dialog
+//   box-ok                  answer it with its OK button
+//   no-box MS               wait, then fail if a message box is open
+//   key VK                  press a key in the focused control
+//   sysmenu-last            open the system menu (Alt+Space), pick its last item
+//   syscommand ID           send a system command
+//   dialog CAPTION MS       a dialog's controls, then close it with its OK
+//   close                   the caption's close box
+//   wait-gone MS            wait until the main dialog is gone
+//   sleep MS
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND mainWindow = nullptr;
+HWND boxWindow = nullptr;
+
+// One line per value: CR, LF and backslash are written as \r, \n and \\.
+void Print(const std::wstring& name, const std::wstring& value) {
+  std::wstring line = name + L"=";
+  for (wchar_t c : value) {
+    if (c == L'\r') line += L"\\r";
+    else if (c == L'\n') line += L"\\n";
+    else if (c == L'\\') line += L"\\\\";
+    else line += c;
+  }
+  line += L"\n";
+  int n = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), n, nullptr, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void Fail(const std::wstring& why) {
+  Print(L"error", why);
+  std::exit(1);
+}
+
+std::wstring Text(HWND window) {
+  wchar_t buffer[1024] = {};
+  // WM_GETTEXT crosses processes; the answer is copied back into our buffer.
+  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, nullptr);
+  return buffer;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+struct Search {
+  bool (*match)(HWND, const Search&);
+  std::wstring text;
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK Visit(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  if (search->match(window, *search)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindTopLevel(bool (*match)(HWND, const Search&), const std::wstring& text, HWND owner) {
+  Search search{match, text, owner, nullptr};
+  EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool IsMain(HWND window, const Search&) {
+  return IsWindowVisible(window) && ClassOf(window) == L"#32770" && Text(window).rfind(L"Quorbel ( ", 0) == 0;
+}
+bool IsOwnedDialog(HWND window, const Search& s) {
+  return IsWindowVisible(window) && ClassOf(window) == L"#32770" && GetWindow(window, GW_OWNER) == s.owner;
+}
+bool HasCaption(HWND window, const Search& s) {
+  return IsWindowVisible(window) && ClassOf(window) == L"#32770" && Text(window) == s.text;
+}
+bool IsPopupMenu(HWND window, const Search&) { return IsWindowVisible(window) && ClassOf(window) == L"#32768"; }
+
+// Polls every 20 ms until found or the time is up.
+template <typename Probe>
+bool WaitFor(DWORD timeoutMs, Probe probe) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (probe()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(20);
+  }
+}
+
+HWND Main() {
+  if (!mainWindow || !IsWindow(mainWindow)) Fail(L"no main window (find-main first)");
+  return mainWindow;
+}
+
+HWND Control(int id) {
+  HWND control = GetDlgItem(Main(), id);
+  if (!control) Fail(L"no control " + std::to_wstring(id));
+  return control;
+}
+
+// The window that has the keyboard focus in the program's thread.
+HWND Focus(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  if (GetGUIThreadInfo(thread, &info) && info.hwndFocus) return info.hwndFocus;
+  return window;
+}
+
+void PressKey(HWND target, UINT vk) {
+  PostMessageW(target, WM_KEYDOWN, vk, 1);
+  PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+}
+
+// The box's message text: the one static that is not the icon.
+std::wstring BoxText(HWND box) {
+  HWND text = GetDlgItem(box, 0xFFFF);
+  return text ? Text(text) : std::wstring();
+}
+
+void PrintChildren(const std::wstring& prefix, HWND parent) {
+  int i = 0;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++i) {
+    Print(prefix + L"." + std::to_wstring(i), ClassOf(child) + L"|" + std::to_wstring(GetDlgCtrlID(child)) + L"|" +
+                                                  Text(child));
+  }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args(argv + 1, argv + argc);
+  std::size_t i = 0;
+  auto next = [&]() -> std::wstring {
+    if (i >= args.size()) Fail(L"missing argument");
+    return args[i++];
+  };
+  auto number = [&]() { return static_cast<DWORD>(std::wcstoul(next().c_str(), nullptr, 0)); };
+
+  while (i < args.size()) {
+    const std::wstring step = next();
+    if (step == L"find-main") {
+      DWORD timeout = number();
+      if (!WaitFor(timeout, [] { return (mainWindow = FindTopLevel(IsMain, L"", nullptr)) != nullptr; }))
+        Fail(L"main window did not appear");
+      Print(L"caption", Text(mainWindow));
+    } else if (step == L"select") {
+      // A person opens the list and picks the letter; the list is sorted C..Z.
+      std::wstring letter = next();
+      HWND combo = Control(1000);
+      SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(letter[0] - L'C'), 0);
+      Print(L"selected", Text(combo));
+    } else if (step == L"click") {
+      PostMessageW(Control(static_cast<int>(number())), BM_CLICK, 0, 0);
+    } else if (step == L"rect") {
+      RECT r = {};
+      GetWindowRect(Main(), &r);
+      Print(L"rect", std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L"+" +
+                         std::to_wstring(r.left) + L"+" + std::to_wstring(r.top));
+    } else if (step == L"controls") {
+      PrintChildren(L"control", Main());
+    } else if (step == L"text") {
+      int id = static_cast<int>(number());
+      Print(L"text." + std::to_wstring(id), Text(Control(id)));
+    } else if (step == L"enabled") {
+      int id = static_cast<int>(number());
+      Print(L"enabled." + std::to_wstring(id), IsWindowEnabled(Control(id)) ? L"1" : L"0");
+    } else if (step == L"wait-disabled" || step == L"wait-enabled") {
+      int id = static_cast<int>(number());
+      DWORD timeout = number();
+      bool wantEnabled = step == L"wait-enabled";
+      HWND control = Control(id);
+      if (!WaitFor(timeout, [&] { return (IsWindowEnabled(control) != FALSE) == wantEnabled; }))
+        Fail(step + L" timed out on " + std::to_wstring(id));
+    } else if (step == L"wait-text") {
+      // Until the control shows something other than the given text.
+      int id = static_cast<int>(number());
+      std::wstring old = next();
+      DWORD timeout = number();
+      HWND control = Control(id);
+      if (!WaitFor(timeout, [&] { return Text(control) != old; })) Fail(L"text did not change");
+    } else if (step == L"wait-box") {
+      DWORD timeout = number();
+      HWND owner = Main();
+      if (!WaitFor(timeout, [&] { return (boxWindow = FindTopLevel(IsOwnedDialog, L"", owner)) != nullptr; }))
+        Fail(L"no message box");
+      Print(L"box.caption", Text(boxWindow));
+      Print(L"box.text", BoxText(boxWindow));
+    } else if (step == L"no-box") {
+      DWORD wait = number();
+      Sleep(wait);
+      if (mainWindow && IsWindow(mainWindow)) {
+        HWND box = FindTopLevel(IsOwnedDialog, L"", mainWindow);
+        if (box) Fail(L"unexpected box: " + BoxText(box));
+      }
+      Print(L"box", L"none");
+    } else if (step == L"box-ok") {
+      if (!boxWindow) Fail(L"no box to answer");
+      PostMessageW(GetDlgItem(boxWindow, IDOK), BM_CLICK, 0, 0);
+      boxWindow = nullptr;
+    } else if (step == L"key") {
+      PressKey(Focus(Main()), number());
+    } else if (step == L"sysmenu-last") {
+      // Alt+Space opens the system menu; Up wraps round to its last item,
+      // Enter picks it. (Wine's own menu also has an item on "A", so the
+      // mnemonic alone would be ambiguous there.)
+      PostMessageW(Main(), WM_SYSCOMMAND, SC_KEYMENU, L' ');
+      if (!WaitFor(5000, [] { return FindTopLevel(IsPopupMenu, L"", nullptr) != nullptr; }))
+        Fail(L"the system menu did not open");
+      Print(L"sysmenu", L"open");
+      PressKey(Main(), VK_UP);
+      PressKey(Main(), VK_RETURN);
+    } else if (step == L"syscommand") {
+      PostMessageW(Main(), WM_SYSCOMMAND, number(), 0);
+    } else if (step == L"dialog") {
+      // A dialog of the program by its caption: its controls, then its OK.
+      std::wstring caption = next();
+      DWORD timeout = number();
+      HWND found = nullptr;
+      if (!WaitFor(timeout, [&] { return (found = FindTopLevel(HasCaption, caption, nullptr)) != nullptr; }))
+        Fail(L"no dialog captioned " + caption);
+      Print(L"dialog.caption", Text(found));
+      PrintChildren(L"dialog.control", found);
+      PostMessageW(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
+      if (!WaitFor(5000, [&] { return !IsWindow(found); })) Fail(L"the dialog did not close");
+    } else if (step == L"close") {
+      // The caption's close box.
+      PostMessageW(Main(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (step == L"wait-gone") {
+      DWORD timeout = number();
+      HWND window = Main();
+      if (!WaitFor(timeout, [&] { return !IsWindow(window); })) Fail(L"the main window is still there");
+      Print(L"main", L"gone");
+    } else if (step == L"sleep") {
+      Sleep(number());
+    } else {
+      Fail(L"unknown step " + step);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,173 @@
+// Open: the probe file that finds the .html viewer, the launch with the report
+// path, and the fallback. The shell's answers are set by the test, so these
+// run on host; under Wine the end-to-end tests launch a real viewer.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/QuorbelDlg.h"
+#include "platform/File.h"
+#include "platform/Window.h"
+#include "platform/testing/FixtureDrive.h"
+#ifndef _WIN32
+#include "platform/host/HostShell.h"
+#endif
+
+namespace {
+
+using platform::testing::FileExists;
+using platform::testing::ReadWholeFile;
+using platform::testing::WriteWholeFile;
+
+#ifndef _WIN32
+namespace host = platform::host;
+
+const std::u16string kViewer = u"C:\\Programs\\Viewer\\viewer.exe";
+const std::u16string kReport = u"C:\\Temp\\Quorbel.html";
+
+class ViewerLaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::ResetShell();
+    host::SetFileAssociation(u".html", kViewer);
+    platform::DeleteFileW(DefaultProbe().c_str());
+  }
+  void TearDown() override {
+    platform::DeleteFileW(DefaultProbe().c_str());
+    EXPECT_EQ(host::LiveShellObjects(), 0) << "allocator or item list left over";
+    host::ResetShell();
+  }
+
+  static std::u16string DefaultProbe() { return host::DefaultAppDataFolder() + u"\\qorbeltp.html"; }
+  static void MakeFolders(const std::u16string& path) {
+    for (std::size_t slash = path.find(u'\\', 3); slash != std::u16string::npos; slash = path.find(u'\\', slash + 1))
+      platform::CreateDirectoryW(path.substr(0, slash).c_str());
+    platform::CreateDirectoryW(path.c_str());
+  }
+  static void ExpectFallbackOnly(const std::u16string& report) {
+    const auto& calls = host::ShellExecuteLog();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].verb, u"explorer");
+    EXPECT_EQ(calls[0].file, report);
+    EXPECT_FALSE(calls[0].hasParameters);
+    EXPECT_FALSE(calls[0].hasDirectory);
+    EXPECT_EQ(calls[0].show, 5);  // SW_SHOW
+  }
+
+  CQuorbelDlg dialog;
+};
+
+TEST_F(ViewerLaunchTest, ALaunchThatMadeTheProbeStartsTheViewerWithTheQuotedPathAndRemovesIt) {
+  const std::u16string report = u"C:\\My Reports\\Quorbel.html";
+  dialog.OpenReportInViewer(report);
+
+  ASSERT_EQ(host::FindExecutableLog(), std::vector<std::u16string>{DefaultProbe()});
+  const auto& calls = host::ShellExecuteLog();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].verb, u"open");
+  EXPECT_EQ(calls[0].file, kViewer);
+  // One argument however many blanks the path has.
+  EXPECT_EQ(calls[0].parameters, u"\"" + report + u"\"");
+  EXPECT_FALSE(calls[0].hasDirectory);
+  EXPECT_EQ(calls[0].show, 1);  // SW_SHOWNORMAL
+  EXPECT_FALSE(FileExists(DefaultProbe()));
+}
+
+TEST_F(ViewerLaunchTest, AProbeThatWasThereBeforeIsUsedAndLeftInPlace) {
+  ASSERT_TRUE(WriteWholeFile(DefaultProbe(), "earlier"));
+  dialog.OpenReportInViewer(kReport);
+
+  ASSERT_EQ(host::ShellExecuteLog().size(), 1u);
+  EXPECT_EQ(host::ShellExecuteLog()[0].verb, u"open");
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(DefaultProbe(), &bytes));
+  EXPECT_EQ(bytes, "earlier");  // opened, not re-made
+}
+
+TEST_F(ViewerLaunchTest, WithoutTheApplicationDataFolderTheProbeGoesToTheRootOfCWithTwoBackslashes) {
+  for (host::ShellFailure failure :
+       {host::ShellFailure::kAllocator, host::ShellFailure::kFolderLocation, host::ShellFailure::kPathFromList}) {
+    SCOPED_TRACE(static_cast<int>(failure));
+    host::ResetShell();
+    host::SetFileAssociation(u".html", kViewer);
+    host::SetShellFailure(failure);
+
+    dialog.OpenReportInViewer(kReport);
+
+    EXPECT_EQ(host::FindExecutableLog(), std::vector<std::u16string>{u"C:\\\\qorbeltp.html"});
+    ASSERT_EQ(host::ShellExecuteLog().size(), 1u);
+    EXPECT_EQ(host::ShellExecuteLog()[0].verb, u"open");
+    EXPECT_EQ(host::LiveShellObjects(), 0);
+    EXPECT_FALSE(FileExists(u"C:\\qorbeltp.html"));
+  }
+}
+
+TEST_F(ViewerLaunchTest, ALongApplicationDataPathCutsTheProbePathTo258Units) {
+  for (std::size_t length : {244u, 245u, 250u}) {
+    SCOPED_TRACE(length);
+    host::ResetShell();
+    host::SetFileAssociation(u".html", kViewer);
+    // C:\ and folders of at most 99 units, filled to the length.
+    std::u16string folder = u"C:";
+    while (folder.size() < length) {
+      const std::size_t part = std::min<std::size_t>(99, length - folder.size() - 1);
+      folder += u"\\" + std::u16string(part, static_cast<char16_t>(u'a' + folder.size() % 26));
+    }
+    ASSERT_EQ(folder.size(), length);
+    MakeFolders(folder);
+    host::SetAppDataFolder(folder);
+
+    dialog.OpenReportInViewer(kReport);
+
+    const std::u16string whole = folder + u"\\qorbeltp.html";
+    ASSERT_EQ(host::FindExecutableLog().size(), 1u);
+    EXPECT_EQ(host::FindExecutableLog()[0], whole.substr(0, 258));
+    EXPECT_EQ(host::FindExecutableLog()[0].size(), std::min<std::size_t>(whole.size(), 258));
+  }
+}
+
+TEST_F(ViewerLaunchTest, NoAssociatedProgramFallsBackToExplorerOnTheReportAndKeepsTheProbe) {
+  host::SetFileAssociation(u".html", u"");
+  dialog.OpenReportInViewer(kReport);
+
+  EXPECT_EQ(host::FindExecutableLog().size(), 1u);
+  ExpectFallbackOnly(kReport);
+  EXPECT_TRUE(FileExists(DefaultProbe()));
+}
+
+TEST_F(ViewerLaunchTest, AViewerThatCannotBeStartedFallsBackAndKeepsTheProbe) {
+  host::SetShellExecuteResult(2);  // file not found
+  dialog.OpenReportInViewer(kReport);
+
+  const auto& calls = host::ShellExecuteLog();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].verb, u"open");
+  EXPECT_EQ(calls[1].verb, u"explorer");
+  EXPECT_EQ(calls[1].file, kReport);
+  EXPECT_TRUE(FileExists(DefaultProbe()));
+}
+
+TEST_F(ViewerLaunchTest, AProbeThatCannotBeCreatedGoesStraightToTheFallback) {
+  host::SetAppDataFolder(u"C:\\no such folder");
+  dialog.OpenReportInViewer(kReport);
+
+  EXPECT_TRUE(host::FindExecutableLog().empty());
+  ExpectFallbackOnly(kReport);
+}
+
+TEST_F(ViewerLaunchTest, TheOpenButtonLaunchesOnTheDialogsReportPath) {
+  ASSERT_TRUE(dialog.Create());
+  platform::SendMessageW(dialog.m_hWnd, platform::WM_COMMAND,
+                         platform::MakeCommandWParam(IDC_BUTTON_OPEN, platform::BN_CLICKED),
+                         reinterpret_cast<LPARAM>(dialog.m_btnOpen.GetSafeHwnd()));
+  ASSERT_EQ(host::ShellExecuteLog().size(), 1u);
+  EXPECT_EQ(host::ShellExecuteLog()[0].parameters, u"\"" + dialog.m_reportPath.str() + u"\"");
+  dialog.DestroyWindow();
+}
+#else
+TEST(ViewerLaunchTest, RunsOnHost) {
+  GTEST_SKIP() << "the shell's answers are the system's here: the end-to-end tests launch a real viewer";
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""End-to-end tests of Quorbel.exe under Wine, used as a person would use it.
+
+Each case starts the real program in a Wine prefix of its own (x11 driver) on
+a virtual X display started here, maps fixture folders as drives, and works
+the dialog through QuorbelDriver.exe (finds the windows, picks a drive, clicks,
+presses keys, reads texts and boxes). One run covers one locale:
+
+    run_e2e.py --build BUILD_DIR --locale ko_KR.UTF-8 [--case NAME ...]
+
+Prints one line per case and exits nonzero when any case failed.
+"""
+import argparse
+import getpass
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The program's temporary folder in the test prefix: a blank in it shows that
+# the report path reaches the viewer as one argument.
+TEMP_WIN = 'C:\\Quorbel temp'
+REPORT_WIN = TEMP_WIN + '\\Quorbel.html'
+RECORDER_DIR_WIN = 'C:\\recorder'
+
+ID_OK, ID_CANCEL = 1, 2
+ID_COMBO, ID_START, ID_EDIT, ID_OPEN = 1000, 1001, 1002, 1003
+ID_SCANNED, ID_ZIPS, ID_FOLDER, ID_FILES = 1005, 1006, 1007, 1008
+VK_ESCAPE = 0x1B
+
+TEXTS = {
+    'ko': {'label': '검사 드라이브', 'start': '시작', 'ok': '확인', 'about_version': 'Quorbel 버전 1.0'},
+    'en': {'label': 'Select Drive', 'start': 'Start', 'ok': 'OK', 'about_version': 'Quorbel 버전 1.0'},
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def unescape(value):
+    out, i = [], 0
+    while i < len(value):
+        c = value[i]
+        if c == '\\' and i + 1 < len(value):
+            n = value[i + 1]
+            out.append({'r': '\r', 'n': '\n', '\\': '\\'}.get(n, n))
+            i += 2
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+class Session:
+    """The display, the prefix and the programs of one run."""
+
+    def __init__(self, build, locale, display):
+        self.build = build
+        self.locale = locale
+        self.lang = 'ko' if locale.startswith('ko') else 'en'
+        self.display = display
+        self.prefix = os.path.join(build, 'wineprefix-e2e')
+        self.fixtures = os.path.join(build, 'e2e-fixtures', locale.split('.')[0])
+        self.exe = os.path.join(build, 'Quorbel.exe')
+        self.driver = os.path.join(build, 'QuorbelDriver.exe')
+        self.recorder = os.path.join(build, 'ViewerRecorder.exe')
+        self.xvfb = None
+        self.env = dict(os.environ)
+        self.env.update({
+            'WINEPREFIX': self.prefix, 'WINEDEBUG': '-all', 'DISPLAY': ':%d' % display,
+            'WINEDLLOVERRIDES': 'mscoree,mshtml=', 'LC_ALL': locale, 'LANG': locale,
+        })
+
+    # -- the display and the prefix --------------------------------------
+    def start(self):
+        self.xvfb = subprocess.Popen(['Xvfb', ':%d' % self.display, '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = '/tmp/.X11-unix/X%d' % self.display
+        for _ in range(200):
+            if os.path.exists(socket):
+                break
+            time.sleep(0.05)
+        check(os.path.exists(socket), 'Xvfb did not start')
+        self.wine(['wineserver', '-k'], check_rc=False)
+        self.make_prefix()
+        # Drives are mapped once, before the server first looks at them.
+        small_drive(os.path.join(self.fixtures, 'small'))
+        self.map_drive('D', os.path.join(self.fixtures, 'small'))
+        large = os.path.join(self.build, 'e2e-fixtures', 'large')
+        large_drive(large)
+        self.map_drive('E', large)
+        # The server and Wine's services, started once and detached.
+        self.wine(['wine', 'cmd', '/c', 'exit'], check_rc=False)
+
+    def stop(self):
+        self.wine(['wineserver', '-k'], check_rc=False)
+        if self.xvfb:
+            self.xvfb.send_signal(signal.SIGTERM)
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+
+    def wine(self, argv, check_rc=True, timeout=120):
+        r = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=timeout)
+        if check_rc and r.returncode != 0:
+            raise Failure('%s failed with %d' % (' '.join(argv[:4]), r.returncode))
+        return r
+
+    def make_prefix(self):
+        ready = os.path.join(self.prefix, '.quorbel-e2e-ready')
+        if not os.path.exists(ready):
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            os.makedirs(self.prefix)
+            self.wine(['wineboot', '-i'], check_rc=False, timeout=300)
+            reg = [
+                ['HKCU\\Environment', 'TEMP', TEMP_WIN],
+                ['HKCU\\Environment', 'TMP', TEMP_WIN],
+                # .html files open in the recorder, which notes its arguments.
+                ['HKCR\\.html', '', 'QuorbelTest.html'],
+                ['HKCR\\QuorbelTest.html\\shell\\open\\command', '',
+                 '"%s\\ViewerRecorder.exe" "%%1"' % RECORDER_DIR_WIN],
+            ]
+            for key, name, value in reg:
+                argv = ['wine', 'reg', 'add', key] + (['/v', name] if name else ['/ve']) + ['/d', value, '/f']
+                self.wine(argv)
+            self.wine(['wineserver', '-w'], check_rc=False)
+            open(ready, 'w').close()
+        os.makedirs(self.unix_path(TEMP_WIN), exist_ok=True)
+        os.makedirs(self.unix_path(RECORDER_DIR_WIN), exist_ok=True)
+        shutil.copy(self.recorder, self.unix_path(RECORDER_DIR_WIN + '\\ViewerRecorder.exe'))
+
+    def unix_path(self, win):
+        check(win[:3].upper() == 'C:\\', win)
+        return os.path.join(self.prefix, 'drive_c', *win[3:].split('\\'))
+
+    def appdata(self):
+        # Wine names the profile after $USER.
+        user = os.environ.get('USER') or getpass.getuser()
+        folder = os.path.join(self.prefix, 'drive_c', 'users', user, 'AppData', 'Roaming')
+        check(os.path.isdir(folder), 'application-data folder of the prefix: %s' % folder)
+        return folder
+
+    def map_drive(self, letter, folder):
+        link = os.path.join(self.prefix, 'dosdevices', letter.lower() + ':')
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(folder, link)
+
+    # -- one run of the program --------------------------------------------
+    def launch(self):
+        return subprocess.Popen(['wine', self.exe], env=self.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def drive(self, *steps, timeout=120):
+        """Runs the driver with the steps; gives what it read as a dict."""
+        # Through a file: Wine processes started on the way (services, the
+        # desktop) would hold a pipe open long after the driver ends.
+        with tempfile.TemporaryFile() as out:
+            rc = subprocess.run(['wine', self.driver] + [str(s) for s in steps], env=self.env,
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
+                                timeout=timeout).returncode
+            out.seek(0)
+            text = out.read().decode('utf-8', errors='replace')
+        values = {}
+        for line in text.splitlines():
+            key, _, value = line.partition('=')
+            values[key] = unescape(value)
+        if rc != 0:
+            raise Failure('driver: %s' % values.get('error', text[-300:]))
+        return values
+
+    def wait_exit(self, program, seconds=30):
+        try:
+            return program.wait(seconds)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            raise Failure('the program did not end')
+
+
+# -- fixtures ---------------------------------------------------------------
+
+def small_drive(root):
+    """A root with one file and one folder that holds a text file and a .zip."""
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(os.path.join(root, 'sub'))
+    with open(os.path.join(root, 'top.txt'), 'w') as f:
+        f.write('top\n')
+    with open(os.path.join(root, 'sub', 'a.txt'), 'w') as f:
+        f.write('a\n')
+    with zipfile.ZipFile(os.path.join(root, 'sub', 'b.zip'), 'w', zipfile.ZIP_DEFLATED) as z:
+        z.writestr('readme.txt', 'hello ' * 200)
+        z.writestr('data.bin', bytes(range(256)) * 8)
+
+
+def large_drive(root, folders=200, files=200):
+    """Enough empty files that a scan is still running when OK or close
+    arrives. Made once and kept: nothing changes it."""
+    marker = os.path.join(root, '.complete')
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    for d in range(folders):
+        folder = os.path.join(root, 'd%03d' % d)
+        os.makedirs(folder)
+        for f in range(files):
+            open(os.path.join(folder, 'f%03d.txt' % f), 'w').close()
+    open(marker, 'w').close()
+
+
+# -- the cases ----------------------------------------------------------------
+
+def report_unix(s):
+    return s.unix_path(REPORT_WIN)
+
+
+def clear_report(s):
+    path = report_unix(s)
+    if os.path.isdir(path):
+        shutil.rmtree(path)
+    elif os.path.exists(path):
+        os.remove(path)
+
+
+def case_scan_to_finished(s):
+    clear_report(s)
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'controls', 'text', ID_EDIT, 'text', ID_COMBO,
+                'select', 'D', 'click', ID_START, 'wait-box', 60000,
+                'text', ID_FOLDER, 'text', ID_SCANNED, 'text', ID_ZIPS, 'text', ID_FILES,
+                'enabled', ID_START, 'enabled', ID_COMBO, 'enabled', ID_OPEN, 'box-ok',
+                'no-box', 300, 'click', ID_OK, 'wait-gone', 20000)
+    check(v['caption'] == 'Quorbel ( https://quorbel.example.org )', 'caption %r' % v['caption'])
+    labels = [c.split('|', 2)[2] for k, c in sorted(v.items()) if k.startswith('control.')]
+    check(TEXTS[s.lang]['label'] in labels and TEXTS[s.lang]['start'] in labels, 'dialog texts %r' % labels)
+    check(v['text.%d' % ID_EDIT] == REPORT_WIN, 'report path shown: %r' % v['text.%d' % ID_EDIT])
+    check(v['text.%d' % ID_COMBO] == 'C', 'first drive shown: %r' % v['text.%d' % ID_COMBO])
+    check(v['selected'] == 'D', 'selected %r' % v['selected'])
+    check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
+    check(v['text.%d' % ID_FOLDER] == 'D:', 'folder %r' % v['text.%d' % ID_FOLDER])
+    check(v['text.%d' % ID_SCANNED] == 'b.zip', 'scanned %r' % v['text.%d' % ID_SCANNED])
+    check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
+    check(v['text.%d' % ID_FILES] == '3', 'files %r' % v['text.%d' % ID_FILES])
+    check(all(v['enabled.%d' % i] == '1' for i in (ID_START, ID_COMBO, ID_OPEN)), 'controls enabled again')
+    check(s.wait_exit(p) == 0, 'exit code')
+    check(os.path.isfile(report_unix(s)), 'the report file exists')
+
+
+def start_long_scan(s):
+    clear_report(s)
+    p = s.launch()
+    s.drive('find-main', 60000, 'select', 'E', 'click', ID_START,
+            'wait-disabled', ID_START, 20000, 'wait-text', ID_FILES, '', 20000)
+    return p
+
+
+def case_ok_during_scan(s):
+    p = start_long_scan(s)
+    v = s.drive('find-main', 5000, 'enabled', ID_START, 'click', ID_OK, 'no-box', 500, 'wait-gone', 20000)
+    check(v['enabled.%d' % ID_START] == '0', 'the scan was running')
+    check(s.wait_exit(p) == 0, 'exit code')
+    check(os.path.isfile(report_unix(s)), 'the report file exists after OK')
+
+
+def case_close_during_scan(s):
+    p = start_long_scan(s)
+    v = s.drive('find-main', 5000, 'enabled', ID_START, 'close', 'no-box', 500, 'wait-gone', 20000)
+    check(v['enabled.%d' % ID_START] == '0', 'the scan was running')
+    check(s.wait_exit(p) == 0, 'exit code')
+    check(os.path.isfile(report_unix(s)), 'the report file exists after close')
+    check(os.path.getsize(report_unix(s)) == 0, 'the report is empty after close')
+
+
+def case_escape_while_idle(s):
+    p = s.launch()
+    s.drive('find-main', 60000, 'key', VK_ESCAPE, 'wait-gone', 20000)
+    check(s.wait_exit(p) == 0, 'exit code')
+
+
+def case_about_from_system_menu(s):
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'sysmenu-last', 'dialog', 'Quorbel 정보', 20000, 'close', 'wait-gone', 20000)
+    texts = [c.split('|', 2)[2] for k, c in sorted(v.items()) if k.startswith('dialog.control.')]
+    check('Quorbel 버전 1.0' in texts, 'About texts %r' % texts)
+    check('Copyright (C) 2026 Quorbel' in texts and '확인' in texts, 'About texts %r' % texts)
+    check(s.wait_exit(p) == 0, 'exit code')
+
+
+def case_open_in_viewer(s):
+    recorded = s.unix_path(RECORDER_DIR_WIN + '\\recorded.txt')
+    probe = os.path.join(s.appdata(), 'qorbeltp.html')
+    for path in (recorded, probe):
+        if os.path.exists(path):
+            os.remove(path)
+    p = s.launch()
+    s.drive('find-main', 60000, 'click', ID_OPEN)
+    deadline = time.time() + 30
+    while not os.path.exists(recorded) and time.time() < deadline:
+        time.sleep(0.1)
+    check(os.path.exists(recorded), 'the viewer was not started')
+    with open(recorded, encoding='utf-8') as f:
+        got = dict(line.rstrip('\n').partition('=')[::2] for line in f)
+    check(got.get('argc') == '2', 'viewer arguments %r' % got)
+    check(got.get('arg1') == REPORT_WIN, 'viewer argument %r' % got.get('arg1'))
+    s.drive('find-main', 5000, 'close', 'wait-gone', 20000)
+    check(s.wait_exit(p) == 0, 'exit code')
+    check(not os.path.exists(probe), 'the probe file made by this launch was removed')
+
+
+def case_report_cannot_be_written(s):
+    clear_report(s)
+    os.makedirs(report_unix(s))  # a folder where the report file should go
+    try:
+        p = s.launch()
+        v = s.drive('find-main', 60000, 'select', 'D', 'click', ID_START, 'wait-box', 60000,
+                    'text', ID_FILES, 'box-ok', 'close', 'wait-gone', 20000)
+        check(v['box.text'] == 'The report could not be written:\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
+        check(v['text.%d' % ID_FILES] == '3', 'the scan still counted: %r' % v['text.%d' % ID_FILES])
+        check(s.wait_exit(p) == 0, 'exit code')
+    finally:
+        clear_report(s)
+
+
+CASES = [
+    ('scan_to_finished', case_scan_to_finished),
+    ('ok_during_scan', case_ok_during_scan),
+    ('close_during_scan', case_close_during_scan),
+    ('escape_while_idle', case_escape_while_idle),
+    ('about_from_system_menu', case_about_from_system_menu),
+    ('open_in_viewer', case_open_in_viewer),
+    ('report_cannot_be_written', case_report_cannot_be_written),
+]
+
+
+def free_display(first=90):
+    for n in range(first, first + 40):
+        if not os.path.exists('/tmp/.X%d-lock' % n) and not os.path.exists('/tmp/.X11-unix/X%d' % n):
+            return n
+    raise Failure('no free X display number')
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--build', required=True)
+    ap.add_argument('--locale', required=True)
+    ap.add_argument('--case', action='append')
+    args = ap.parse_args()
+    s = Session(os.path.abspath(args.build), args.locale, free_display())
+    selected = [c for c in CASES if not args.case or c[0] in args.case]
+    failed = 0
+    try:
+        s.start()
+        for name, run in selected:
+            began = time.time()
+            try:
+                run(s)
+                print('PASS %s (%.1f s)' % (name, time.time() - began), flush=True)
+            except (Failure, subprocess.TimeoutExpired) as e:
+                failed += 1
+                print('FAIL %s: %s' % (name, e), flush=True)
+                # Whatever the case left running goes before the next one.
+                s.wine(['wineserver', '-k'], check_rc=False)
+    finally:
+        s.stop()
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
