@@ -39,6 +39,17 @@ TEXTS = {
     'en': {'label': 'Select Drive', 'start': 'Start', 'ok': 'OK', 'about_version': 'Quorbel 버전 1.0'},
 }
 
+# The report's fixed pieces per UI language, and the system code page that
+# the locale of the run gives.
+REPORT = {
+    'ko': {'codepage': 'cp949',
+           'header': '<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td>'
+                     '<td>원본 파일 크기의 총합</td></tr>'},
+    'en': {'codepage': 'cp1252',
+           'header': '<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td>'
+                     '<td>Occurance</td><td>Total Real File Size</td></tr>'},
+}
+
 
 class Failure(Exception):
     pass
@@ -201,9 +212,29 @@ def small_drive(root):
         f.write('top\n')
     with open(os.path.join(root, 'sub', 'a.txt'), 'w') as f:
         f.write('a\n')
-    with zipfile.ZipFile(os.path.join(root, 'sub', 'b.zip'), 'w', zipfile.ZIP_DEFLATED) as z:
+    # Stored entries: each ratio is exactly 1, so the report is known to the byte.
+    with zipfile.ZipFile(os.path.join(root, 'sub', 'b.zip'), 'w', zipfile.ZIP_STORED) as z:
         z.writestr('readme.txt', 'hello ' * 200)
         z.writestr('data.bin', bytes(range(256)) * 8)
+        z.writestr('folder/', b'')
+
+
+def small_drive_report(lang):
+    """The report of small_drive: .bin and .txt share no bucket; .bin's comes first."""
+    text = (REPORT[lang]['header'] +
+            '<tr><td>.bin</td><td>100.000000%</td><td>1</td><td>2048</td></tr>\r\n'
+            '<tr><td>.txt</td><td>100.000000%</td><td>1</td><td>1200</td></tr>\r\n'
+            '</table>')
+    return text.encode(REPORT[lang]['codepage'])
+
+
+def no_items_report(lang):
+    return '항목이 없습니다.'.encode(REPORT[lang]['codepage'], errors='replace')
+
+
+def read_bytes(path):
+    with open(path, 'rb') as f:
+        return f.read()
 
 
 def large_drive(root, folders=200, files=200):
@@ -257,6 +288,8 @@ def case_scan_to_finished(s):
     check(all(v['enabled.%d' % i] == '1' for i in (ID_START, ID_COMBO, ID_OPEN)), 'controls enabled again')
     check(s.wait_exit(p) == 0, 'exit code')
     check(os.path.isfile(report_unix(s)), 'the report file exists')
+    report = read_bytes(report_unix(s))
+    check(report == small_drive_report(s.lang), 'report bytes %r' % report)
 
 
 def start_long_scan(s):
@@ -273,6 +306,9 @@ def case_ok_during_scan(s):
     check(v['enabled.%d' % ID_START] == '0', 'the scan was running')
     check(s.wait_exit(p) == 0, 'exit code')
     check(os.path.isfile(report_unix(s)), 'the report file exists after OK')
+    # What was gathered before the stop: the long drive holds no archive.
+    report = read_bytes(report_unix(s))
+    check(report == no_items_report(s.lang), 'report after OK %r' % report)
 
 
 def case_close_during_scan(s):
