@@ -15,12 +15,6 @@ root=$PWD
 folder=$(cd "${1:-$HOME}" && pwd)
 
 bash scripts/setup.sh
-# Wine's own fonts: the window frame's buttons (Marlett) and a stand-in for
-# the fonts of Windows dialogs (Tahoma).
-if ! dpkg-query -W -f='${Status}' fonts-wine 2>/dev/null | grep -q 'install ok installed'; then
-  if [ "$(id -u)" = 0 ]; then apt-get install -y -qq --no-install-recommends fonts-wine >/dev/null
-  else sudo apt-get install -y -qq --no-install-recommends fonts-wine >/dev/null; fi
-fi
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$(nproc)" --target Quorbel QuorbelDriver
 

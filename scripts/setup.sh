@@ -13,6 +13,7 @@ packages=(
   zlib1g-dev libminizip-dev libgtest-dev
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386 xvfb xdotool x11-utils imagemagick fonts-nanum locales
+  fonts-wine  # Wine's own: the frame's buttons (Marlett), Tahoma for dialogs
   zip unzip 7zip
   clang-14 libclang-rt-14-dev
   dpkg-dev strace time hyperfine
