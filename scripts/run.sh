@@ -8,7 +8,7 @@
 # it runs on a virtual display: drive D is selected, Start pressed, and once
 # the scan has ended ("Finished") the script prints where the report and a
 # screenshot of the window are. The program's language follows the locale
-# (LC_ALL=ko_KR.UTF-8 for Korean, en_GB.UTF-8 or en_US.UTF-8 for English).
+# (LC_ALL=ko_KR.UTF-8 for Korean, en_GB.UTF-8 for English).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
