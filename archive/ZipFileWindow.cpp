@@ -63,6 +63,7 @@ bool ZipFileWindow::Open(const char16_t* path) {
 
 void ZipFileWindow::Close() {
   file_.reset();
+  MakeCurrent(nullptr);
   for (Window& window : windows_) window = Window();
   size_ = position_ = filePointer_ = 0;
 }
@@ -81,7 +82,7 @@ bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
   return true;
 }
 
-std::uint32_t ZipFileWindow::Read(void* out, std::uint32_t bytes) {
+std::uint32_t ZipFileWindow::ReadAcross(void* out, std::uint32_t bytes) {
   failed_ = false;
   auto* to = static_cast<unsigned char*>(out);
   std::uint32_t copied = 0;
@@ -89,6 +90,7 @@ std::uint32_t ZipFileWindow::Read(void* out, std::uint32_t bytes) {
     Window* window = Find(position_);
     if (!window) window = Fill(position_);
     if (!window) break;
+    MakeCurrent(window);
     const std::uint64_t offset = position_ - window->start;
     const std::uint32_t take =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(window->length - offset, bytes - copied));
@@ -125,6 +127,7 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
     window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
     if (!window->bytes) return nullptr;
   }
+  if (window->bytes.get() == currentBytes_) MakeCurrent(nullptr);
   window->length = 0;
 
   if (filePointer_ != start) {
@@ -142,6 +145,12 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   window->length = got;
   window->lastUse = ++useClock_;
   return window;
+}
+
+void ZipFileWindow::MakeCurrent(const Window* window) {
+  currentBytes_ = window ? window->bytes.get() : nullptr;
+  currentStart_ = window ? window->start : 0;
+  currentLength_ = window ? window->length : 0;
 }
 
 zlib_filefunc64_def ZipFileWindow::FileFunctions() {

@@ -6,6 +6,7 @@
 #include <minizip/ioapi.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/UniqueHandle.h"
@@ -31,7 +32,23 @@ class ZipFileWindow {
   // allowed, as with the system's files; reads past the end give nothing.
   bool Seek(std::uint64_t offset, int origin);
   // Bytes copied; fewer than asked at the end of the file or on a failure.
-  std::uint32_t Read(void* out, std::uint32_t bytes);
+  // minizip reads its records a field at a time, mostly one byte per call:
+  // a read inside the window last served is copied here, without a call.
+  std::uint32_t Read(void* out, std::uint32_t bytes) {
+    const std::uint64_t offset = position_ - currentStart_;  // wraps when before the window
+    if (offset >= currentLength_ || bytes > currentLength_ - offset) return ReadAcross(out, bytes);
+    const unsigned char* from = currentBytes_ + offset;
+    auto* to = static_cast<unsigned char*>(out);
+    switch (bytes) {
+      case 1: *to = *from; break;
+      case 2: std::memcpy(to, from, 2); break;
+      case 4: std::memcpy(to, from, 4); break;
+      default: std::memcpy(to, from, bytes); break;
+    }
+    position_ += bytes;
+    failed_ = false;
+    return bytes;
+  }
   // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
 
@@ -46,8 +63,10 @@ class ZipFileWindow {
     std::uint64_t lastUse = 0;
   };
 
+  std::uint32_t ReadAcross(void* out, std::uint32_t bytes);
   Window* Find(std::uint64_t position);
   Window* Fill(std::uint64_t position);
+  void MakeCurrent(const Window* window);
 
   platform::unique_hfile file_;
   std::uint64_t size_ = 0;
@@ -58,4 +77,9 @@ class ZipFileWindow {
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
   Window windows_[2];
+  // The window that served the latest read, for Read's own copy; no window
+  // while currentLength_ is 0.
+  const unsigned char* currentBytes_ = nullptr;
+  std::uint64_t currentStart_ = 0;
+  std::uint32_t currentLength_ = 0;
 };
