@@ -56,6 +56,7 @@ bool ZipFileWindow::Open(const char16_t* path) {
   file_ = std::move(file);
   size_ = static_cast<std::uint64_t>(size);
   position_ = 0;
+  lastAbsoluteSeek_ = 0;
   filePointer_ = 0;
   failed_ = false;
   return true;
@@ -65,7 +66,7 @@ void ZipFileWindow::Close() {
   file_.reset();
   MakeCurrent(nullptr);
   for (Window& window : windows_) window = Window();
-  size_ = position_ = filePointer_ = 0;
+  size_ = position_ = filePointer_ = lastAbsoluteSeek_ = 0;
 }
 
 bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
@@ -79,6 +80,7 @@ bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
   const std::uint64_t target = base + offset;
   if (!IsOpen() || target > kLargestPosition) return false;
   position_ = target;
+  if (origin == ZLIB_FILEFUNC_SEEK_SET) lastAbsoluteSeek_ = target;
   return true;
 }
 

@@ -27,6 +27,9 @@ class ZipFileWindow {
 
   std::uint64_t size() const { return size_; }
   std::uint64_t position() const { return position_; }
+  // The target of the latest successful seek from the start of the file:
+  // where minizip's latest record read began.
+  std::uint64_t lastAbsoluteSeek() const { return lastAbsoluteSeek_; }
   // origin is one of minizip's ZLIB_FILEFUNC_SEEK_*; the offset adds modulo
   // 2^64, as minizip passes backward steps. Any position up to 2^63 - 1 is
   // allowed, as with the system's files; reads past the end give nothing.
@@ -71,6 +74,7 @@ class ZipFileWindow {
   platform::unique_hfile file_;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
+  std::uint64_t lastAbsoluteSeek_ = 0;
   // Where the system's file pointer stands, so that a fill next to the
   // previous one needs no positioning call.
   std::uint64_t filePointer_ = 0;
