@@ -22,11 +22,18 @@ voidpf ZCALLBACK OpenFunction(voidpf, const void* path, int mode) {
   return window;
 }
 
-uLong ZCALLBACK ReadFunction(voidpf, voidpf stream, void* buffer, uLong size) {
+// Out of line, so that the byte case below needs no stack frame.
+uLong ReadAny(ZipFileWindow* window, void* buffer, uLong size) {
   // minizip never asks more than 64 KiB at once; a larger request is cut,
   // which it sees as a short read.
   const std::uint32_t bytes = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
-  return AsWindow(stream)->Read(buffer, bytes);
+  return window->Read(buffer, bytes);
+}
+
+uLong ZCALLBACK ReadFunction(voidpf, voidpf stream, void* buffer, uLong size) {
+  ZipFileWindow* window = AsWindow(stream);
+  if (size == 1 && window->ReadByte(buffer)) return 1;
+  return ReadAny(window, buffer, size);
 }
 
 uLong ZCALLBACK WriteFunction(voidpf, voidpf, const void*, uLong) { return 0; }
@@ -84,9 +91,15 @@ bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
   return true;
 }
 
-std::uint32_t ZipFileWindow::ReadAcross(void* out, std::uint32_t bytes) {
+std::uint32_t ZipFileWindow::Read(void* out, std::uint32_t bytes) {
   failed_ = false;
   auto* to = static_cast<unsigned char*>(out);
+  const std::uint64_t offset = position_ - currentStart_;
+  if (offset < currentLength_ && bytes <= currentLength_ - offset) {
+    std::memcpy(to, currentBytes_ + offset, bytes);
+    position_ += bytes;
+    return bytes;
+  }
   std::uint32_t copied = 0;
   while (copied < bytes && position_ < size_) {
     Window* window = Find(position_);

@@ -6,7 +6,6 @@
 #include <minizip/ioapi.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "platform/UniqueHandle.h"
@@ -35,22 +34,17 @@ class ZipFileWindow {
   // allowed, as with the system's files; reads past the end give nothing.
   bool Seek(std::uint64_t offset, int origin);
   // Bytes copied; fewer than asked at the end of the file or on a failure.
-  // minizip reads its records a field at a time, mostly one byte per call:
-  // a read inside the window last served is copied here, without a call.
-  std::uint32_t Read(void* out, std::uint32_t bytes) {
+  std::uint32_t Read(void* out, std::uint32_t bytes);
+  // minizip reads its records one byte per call: a byte inside the window
+  // that served the latest read is taken here, without any further call.
+  // False, with nothing read, for a byte elsewhere.
+  bool ReadByte(void* out) {
     const std::uint64_t offset = position_ - currentStart_;  // wraps when before the window
-    if (offset >= currentLength_ || bytes > currentLength_ - offset) return ReadAcross(out, bytes);
-    const unsigned char* from = currentBytes_ + offset;
-    auto* to = static_cast<unsigned char*>(out);
-    switch (bytes) {
-      case 1: *to = *from; break;
-      case 2: std::memcpy(to, from, 2); break;
-      case 4: std::memcpy(to, from, 4); break;
-      default: std::memcpy(to, from, bytes); break;
-    }
-    position_ += bytes;
+    if (offset >= currentLength_) return false;
+    *static_cast<unsigned char*>(out) = currentBytes_[offset];
+    ++position_;
     failed_ = false;
-    return bytes;
+    return true;
   }
   // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
@@ -66,7 +60,6 @@ class ZipFileWindow {
     std::uint64_t lastUse = 0;
   };
 
-  std::uint32_t ReadAcross(void* out, std::uint32_t bytes);
   Window* Find(std::uint64_t position);
   Window* Fill(std::uint64_t position);
   void MakeCurrent(const Window* window);
