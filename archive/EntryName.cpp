@@ -30,30 +30,51 @@ std::size_t CutAtCharacter(const unsigned char* bytes) {
   return kLongestName;
 }
 
-// The pattern has no terminator in it, so a unit is only compared when the
-// one before it matched, and never past the text's terminator.
-const char16_t* Find(const char16_t* text, const char16_t (&pattern)[5]) {
+bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
+
+// The first parent step of the first kind that occurs, the kinds taken in the
+// order \..\ then \../ then /../ then /..\, all four looked for in one pass. A
+// unit is only read when the one before it is no terminator.
+const char16_t* FindParentStep(const char16_t* text) {
+  const char16_t* first[4] = {};
   for (; *text; ++text) {
-    if (text[0] == pattern[0] && text[1] == pattern[1] && text[2] == pattern[2] && text[3] == pattern[3]) return text;
+    if (!IsSeparator(text[0]) || text[1] != u'.' || text[2] != u'.' || !IsSeparator(text[3])) continue;
+    const int kind = text[0] == u'\\' ? (text[3] == u'\\' ? 0 : 1) : (text[3] == u'/' ? 2 : 3);
+    if (!first[kind]) first[kind] = text;
+    if (kind == 0) break;
+  }
+  for (const char16_t* step : first) {
+    if (step) return step;
   }
   return nullptr;
 }
 
-void DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits]) {
+// Decodes into decoded and gives the number of units, terminator left out.
+std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits]) {
   decoded[0] = u'\0';
-  if (!raw) return;
+  if (!raw) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
-  std::size_t length = 0;
+  // Plain ASCII, as most names are, decodes to the same values unit for unit;
+  // and no cut of a longer name falls inside a character of it.
+  const std::size_t limit = rawLength < kLongestName ? rawLength : kLongestName;
+  std::size_t ascii = 0;
+  for (; ascii < limit && bytes[ascii] != 0 && bytes[ascii] < 0x80; ++ascii) decoded[ascii] = bytes[ascii];
+  if (ascii == limit || bytes[ascii] == 0) {
+    decoded[ascii] = u'\0';
+    return ascii;
+  }
+
+  std::size_t length = ascii;
   while (length < rawLength && bytes[length] != 0) ++length;
   if (length > kLongestName) length = CutAtCharacter(bytes);
-  if (length == 0) return;
   const int units = platform::MultiByteToWideChar(platform::CP_UTF8, 0, raw, static_cast<int>(length), decoded,
                                                   static_cast<int>(kLongestName));
-  decoded[units > 0 ? units : 0] = u'\0';
+  const std::size_t decodedUnits = units > 0 ? static_cast<std::size_t>(units) : 0;
+  decoded[decodedUnits] = u'\0';
+  return decodedUnits;
 }
 
 const char16_t* CleanEntryName(const char16_t* decoded) {
-  static const char16_t kParentSteps[4][5] = {u"\\..\\", u"\\../", u"/../", u"/..\\"};
   const char16_t* start = decoded;
   for (;;) {
     if (start[0] != u'\0' && start[1] == u':') {
@@ -64,10 +85,7 @@ const char16_t* CleanEntryName(const char16_t* decoded) {
       ++start;
       continue;
     }
-    const char16_t* step = nullptr;
-    for (const auto& pattern : kParentSteps) {
-      if ((step = Find(start, pattern)) != nullptr) break;
-    }
+    const char16_t* step = FindParentStep(start);
     if (!step) return start;
     start = step + 4;
   }
@@ -76,10 +94,9 @@ const char16_t* CleanEntryName(const char16_t* decoded) {
 }  // namespace
 
 void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
-  char16_t decoded[kEntryNameUnits];
-  DecodeEntryName(raw, rawLength, decoded);
-  const char16_t* start = CleanEntryName(decoded);
-  std::size_t units = 0;
-  while (start[units]) ++units;
-  std::memcpy(name, start, (units + 1) * sizeof(char16_t));
+  // Decoded into name itself, and what cleaning leaves moved to its front.
+  const std::size_t units = DecodeEntryName(raw, rawLength, name);
+  const char16_t* start = CleanEntryName(name);
+  const std::size_t dropped = static_cast<std::size_t>(start - name);
+  if (dropped > 0) std::memmove(name, start, (units - dropped + 1) * sizeof(char16_t));
 }

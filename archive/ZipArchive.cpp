@@ -16,6 +16,12 @@ namespace {
 // entries than its file has room for, whatever its end record claims.
 constexpr std::uint64_t kCentralRecordBytes = 46;
 
+constexpr std::size_t kLocalHeaderBytes = 30;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint32_t kNoValue32 = 0xFFFFFFFF;
+constexpr std::uint16_t kDataDescriptorFlag = 8;
+
 constexpr uLong kStored = 0;
 constexpr uLong kDeflated = 8;
 
@@ -65,6 +71,76 @@ std::int64_t EntryCount(const ZipArchiveState& state) {
   return static_cast<std::int64_t>(std::min<std::uint64_t>(info.number_entry, room));
 }
 
+std::uint16_t Get16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
+
+std::uint32_t Get32(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Where the local header of the entry that minizip has just read stands in the
+// file, from that central record as the window holds it: minizip begins each
+// record read with a seek to the record, and the distance between that and
+// its position in the directory is the data before the archive. False when
+// only minizip can tell (an offset in a zip64 field) or the record read back
+// is not the one minizip gave.
+bool LocalHeaderPosition(ZipArchiveState& state, const unz_file_info64& info, std::uint64_t* position) {
+  const std::uint64_t record = state.file.lastAbsoluteSeek();
+  // 0 also when minizip knows no current record.
+  const std::uint64_t inDirectory = unzGetOffset64(state.archive.get());
+  if (inDirectory == 0 || inDirectory > record) return false;
+  unsigned char bytes[kCentralRecordBytes];
+  if (!state.file.Seek(record, ZLIB_FILEFUNC_SEEK_SET) || state.file.Read(bytes, sizeof bytes) != sizeof bytes) {
+    return false;
+  }
+  if (Get32(bytes) != kCentralSignature || Get16(bytes + 10) != info.compression_method ||
+      Get32(bytes + 16) != info.crc || Get16(bytes + 28) != info.size_filename) {
+    return false;
+  }
+  const std::uint32_t offset = Get32(bytes + 42);
+  if (offset == kNoValue32) return false;
+  *position = offset + (record - inDirectory);
+  return true;
+}
+
+// The check that minizip's open-current-entry makes, over the window: the
+// signature, the method, CRC and sizes unless bit 3 defers them (a 0xFFFFFFFF
+// size is left to the zip64 field, as minizip leaves it), the name length.
+bool CheckLocalHeader(ZipFileWindow& file, std::uint64_t position, const unz_file_info64& info,
+                      std::uint64_t* extraStart, std::uint64_t* extraLength) {
+  unsigned char header[kLocalHeaderBytes];
+  if (!file.Seek(position, ZLIB_FILEFUNC_SEEK_SET) || file.Read(header, sizeof header) != sizeof header) return false;
+  if (Get32(header) != kLocalSignature || Get16(header + 8) != info.compression_method) return false;
+  if ((Get16(header + 6) & kDataDescriptorFlag) == 0) {
+    const std::uint32_t compressed = Get32(header + 18);
+    const std::uint32_t uncompressed = Get32(header + 22);
+    if (Get32(header + 14) != info.crc || (compressed != kNoValue32 && compressed != info.compressed_size) ||
+        (uncompressed != kNoValue32 && uncompressed != info.uncompressed_size)) {
+      return false;
+    }
+  }
+  if (Get16(header + 26) != info.size_filename) return false;
+  *extraLength = Get16(header + 28);
+  *extraStart = position + kLocalHeaderBytes + info.size_filename;
+  return true;
+}
+
+// minizip's own check, opened and closed again; for the entries whose local
+// header only minizip can find.
+ZipResult CheckLocalHeaderByMinizip(unzFile archive, std::uint64_t* extraStart, std::uint64_t* extraLength) {
+  int method = 0;
+  int level = 0;
+  if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK) return ZRES_BAD_LOCAL_HEADER;
+  OpenedEntry opened(archive);
+  const int length = unzGetLocalExtrafield(archive, nullptr, 0);
+  if (length < 0) return ZRES_READ_FAILED;
+  *extraLength = static_cast<std::uint64_t>(length);
+  // The entry's data starts right after the local extra field; minizip's
+  // own read of that field would miss data placed before the archive.
+  *extraStart = unzGetCurrentFileZStreamPos64(archive) - *extraLength;
+  return ZRES_OK;
+}
+
 ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry) {
   unzFile archive = state.archive.get();
 
@@ -101,19 +177,14 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
   // minizip's check also lets bzip2 through; nothing but stored and deflated
   // entries is taken.
   if (info.compression_method != kStored && info.compression_method != kDeflated) return ZRES_BAD_LOCAL_HEADER;
-  int method = 0;
-  int level = 0;
-  if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK) return ZRES_BAD_LOCAL_HEADER;
   std::uint64_t extraLength = 0;
   std::uint64_t extraStart = 0;
-  {
-    OpenedEntry opened(archive);
-    const int length = unzGetLocalExtrafield(archive, nullptr, 0);
-    if (length < 0) return ZRES_READ_FAILED;
-    extraLength = static_cast<std::uint64_t>(length);
-    // The entry's data starts right after the local extra field; minizip's
-    // own read of that field would miss data placed before the archive.
-    extraStart = unzGetCurrentFileZStreamPos64(archive) - extraLength;
+  std::uint64_t localHeader = 0;
+  if (LocalHeaderPosition(state, info, &localHeader)) {
+    if (!CheckLocalHeader(state.file, localHeader, info, &extraStart, &extraLength)) return ZRES_BAD_LOCAL_HEADER;
+  } else {
+    const ZipResult checked = CheckLocalHeaderByMinizip(archive, &extraStart, &extraLength);
+    if (checked != ZRES_OK) return checked;
   }
   if (extraLength > 0) {
     state.localExtra.resize(extraLength);

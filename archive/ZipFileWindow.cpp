@@ -22,11 +22,18 @@ voidpf ZCALLBACK OpenFunction(voidpf, const void* path, int mode) {
   return window;
 }
 
-uLong ZCALLBACK ReadFunction(voidpf, voidpf stream, void* buffer, uLong size) {
+// Out of line, so that the byte case below needs no stack frame.
+uLong ReadAny(ZipFileWindow* window, void* buffer, uLong size) {
   // minizip never asks more than 64 KiB at once; a larger request is cut,
   // which it sees as a short read.
   const std::uint32_t bytes = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
-  return AsWindow(stream)->Read(buffer, bytes);
+  return window->Read(buffer, bytes);
+}
+
+uLong ZCALLBACK ReadFunction(voidpf, voidpf stream, void* buffer, uLong size) {
+  ZipFileWindow* window = AsWindow(stream);
+  if (size == 1 && window->ReadByte(buffer)) return 1;
+  return ReadAny(window, buffer, size);
 }
 
 uLong ZCALLBACK WriteFunction(voidpf, voidpf, const void*, uLong) { return 0; }
@@ -56,6 +63,7 @@ bool ZipFileWindow::Open(const char16_t* path) {
   file_ = std::move(file);
   size_ = static_cast<std::uint64_t>(size);
   position_ = 0;
+  lastAbsoluteSeek_ = 0;
   filePointer_ = 0;
   failed_ = false;
   return true;
@@ -63,8 +71,9 @@ bool ZipFileWindow::Open(const char16_t* path) {
 
 void ZipFileWindow::Close() {
   file_.reset();
+  MakeCurrent(nullptr);
   for (Window& window : windows_) window = Window();
-  size_ = position_ = filePointer_ = 0;
+  size_ = position_ = filePointer_ = lastAbsoluteSeek_ = 0;
 }
 
 bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
@@ -78,17 +87,25 @@ bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
   const std::uint64_t target = base + offset;
   if (!IsOpen() || target > kLargestPosition) return false;
   position_ = target;
+  if (origin == ZLIB_FILEFUNC_SEEK_SET) lastAbsoluteSeek_ = target;
   return true;
 }
 
 std::uint32_t ZipFileWindow::Read(void* out, std::uint32_t bytes) {
   failed_ = false;
   auto* to = static_cast<unsigned char*>(out);
+  const std::uint64_t offset = position_ - currentStart_;
+  if (offset < currentLength_ && bytes <= currentLength_ - offset) {
+    std::memcpy(to, currentBytes_ + offset, bytes);
+    position_ += bytes;
+    return bytes;
+  }
   std::uint32_t copied = 0;
   while (copied < bytes && position_ < size_) {
     Window* window = Find(position_);
     if (!window) window = Fill(position_);
     if (!window) break;
+    MakeCurrent(window);
     const std::uint64_t offset = position_ - window->start;
     const std::uint32_t take =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(window->length - offset, bytes - copied));
@@ -125,6 +142,7 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
     window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
     if (!window->bytes) return nullptr;
   }
+  if (window->bytes.get() == currentBytes_) MakeCurrent(nullptr);
   window->length = 0;
 
   if (filePointer_ != start) {
@@ -142,6 +160,12 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   window->length = got;
   window->lastUse = ++useClock_;
   return window;
+}
+
+void ZipFileWindow::MakeCurrent(const Window* window) {
+  currentBytes_ = window ? window->bytes.get() : nullptr;
+  currentStart_ = window ? window->start : 0;
+  currentLength_ = window ? window->length : 0;
 }
 
 zlib_filefunc64_def ZipFileWindow::FileFunctions() {

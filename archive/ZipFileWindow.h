@@ -26,12 +26,26 @@ class ZipFileWindow {
 
   std::uint64_t size() const { return size_; }
   std::uint64_t position() const { return position_; }
+  // The target of the latest successful seek from the start of the file:
+  // where minizip's latest record read began.
+  std::uint64_t lastAbsoluteSeek() const { return lastAbsoluteSeek_; }
   // origin is one of minizip's ZLIB_FILEFUNC_SEEK_*; the offset adds modulo
   // 2^64, as minizip passes backward steps. Any position up to 2^63 - 1 is
   // allowed, as with the system's files; reads past the end give nothing.
   bool Seek(std::uint64_t offset, int origin);
   // Bytes copied; fewer than asked at the end of the file or on a failure.
   std::uint32_t Read(void* out, std::uint32_t bytes);
+  // minizip reads its records one byte per call: a byte inside the window
+  // that served the latest read is taken here, without any further call.
+  // False, with nothing read, for a byte elsewhere.
+  bool ReadByte(void* out) {
+    const std::uint64_t offset = position_ - currentStart_;  // wraps when before the window
+    if (offset >= currentLength_) return false;
+    *static_cast<unsigned char*>(out) = currentBytes_[offset];
+    ++position_;
+    failed_ = false;
+    return true;
+  }
   // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
 
@@ -48,14 +62,21 @@ class ZipFileWindow {
 
   Window* Find(std::uint64_t position);
   Window* Fill(std::uint64_t position);
+  void MakeCurrent(const Window* window);
 
   platform::unique_hfile file_;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
+  std::uint64_t lastAbsoluteSeek_ = 0;
   // Where the system's file pointer stands, so that a fill next to the
   // previous one needs no positioning call.
   std::uint64_t filePointer_ = 0;
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
   Window windows_[2];
+  // The window that served the latest read, for Read's own copy; no window
+  // while currentLength_ is 0.
+  const unsigned char* currentBytes_ = nullptr;
+  std::uint64_t currentStart_ = 0;
+  std::uint32_t currentLength_ = 0;
 };

@@ -33,10 +33,10 @@ std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) {
   return value;
 }
 
-ExtensionStatMap::Node* ExtensionStatMap::Find(const char16_t* key, std::uint32_t bucket) const {
+ExtensionStatMap::Node* ExtensionStatMap::Find(const char16_t* key, std::uint32_t hash) const {
   if (!buckets_) return nullptr;
-  for (Node* node = buckets_[bucket]; node; node = node->next)
-    if (node->key == key) return node;
+  for (Node* node = buckets_[hash % kBucketCount]; node; node = node->next)
+    if (node->hash == hash && node->key == key) return node;
   return nullptr;
 }
 
@@ -57,11 +57,13 @@ ExtensionStatMap::Node* ExtensionStatMap::TakeNode() {
   return node;
 }
 
-ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, std::uint32_t bucket) {
+ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, std::uint32_t hash) {
   if (!buckets_) buckets_ = new Node* [kBucketCount] {};
   Node* node = TakeNode();
   ++count_;
+  const std::uint32_t bucket = hash % kBucketCount;
   node->bucket = bucket;
+  node->hash = hash;
   node->key = key;
   node->next = buckets_[bucket];
   buckets_[bucket] = node;
@@ -69,16 +71,16 @@ ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, std::uint3
 }
 
 bool ExtensionStatMap::Lookup(const char16_t* key, ExtensionStat& value) const {
-  const Node* node = Find(key, HashKey(key) % kBucketCount);
+  const Node* node = Find(key, HashKey(key));
   if (!node) return false;
   value = node->value;
   return true;
 }
 
 ExtensionStat& ExtensionStatMap::operator[](const char16_t* key) {
-  const std::uint32_t bucket = HashKey(key) % kBucketCount;
-  Node* node = Find(key, bucket);
-  if (!node) node = Insert(key, bucket);
+  const std::uint32_t hash = HashKey(key);
+  Node* node = Find(key, hash);
+  if (!node) node = Insert(key, hash);
   return node->value;
 }
 
@@ -87,10 +89,10 @@ void ExtensionStatMap::Update(const CString& key, std::uint64_t compressed,
   if (compressed == 0 || uncompressed == 0) return;
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed);
 
-  const std::uint32_t bucket = HashKey(key) % kBucketCount;
-  Node* node = Find(key, bucket);
+  const std::uint32_t hash = HashKey(key);
+  Node* node = Find(key, hash);
   if (!node) {
-    node = Insert(key, bucket);
+    node = Insert(key, hash);
     node->value.occurrences = 1;
     node->value.averageRatio = static_cast<float>(ratio);
     node->value.totalSize = uncompressed;

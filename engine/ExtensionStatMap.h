@@ -56,13 +56,16 @@ class ExtensionStatMap {
   struct Node {
     Node* next;
     std::uint32_t bucket;
+    // The key's whole hash, so that a chain's other keys are passed over
+    // without comparing their text.
+    std::uint32_t hash;
     CString key;
     ExtensionStat value;
   };
   struct Block;
 
-  Node* Find(const char16_t* key, std::uint32_t bucket) const;
-  Node* Insert(const char16_t* key, std::uint32_t bucket);
+  Node* Find(const char16_t* key, std::uint32_t hash) const;
+  Node* Insert(const char16_t* key, std::uint32_t hash);
   Node* TakeNode();
 
   Node** buckets_ = nullptr;

@@ -37,8 +37,29 @@ struct Spec {
   int size = 0;  // 0 int, 1 long, 2 long long / I64, -1 short
 };
 
+bool IsPlain(const Spec& spec) {
+  return !spec.left && !spec.zero && !spec.plus && !spec.space && !spec.alternate && spec.width < 0 &&
+         spec.precision < 0 && spec.size == 0;
+}
+
 // Rebuilds the conversion for the C library's narrow printf; numbers are ASCII.
 void PutNumber(Sink& sink, const Spec& spec, char conversion, std::va_list& args) {
+  // The walk shows its counts with a plain "%d" for every file: those digits
+  // are made here, without the C library's parsing of a rebuilt format.
+  if (IsPlain(spec) && (conversion == 'd' || conversion == 'i' || conversion == 'u')) {
+    const int value = va_arg(args, int);
+    const bool negative = conversion != 'u' && value < 0;
+    unsigned int magnitude = negative ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+    char digits[10];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) sink.Put(u'-');
+    while (count > 0) sink.Put(static_cast<char16_t>(digits[--count]));
+    return;
+  }
   char format[32];
   char* f = format;
   *f++ = '%';

@@ -74,9 +74,15 @@ int EncodeUtf8(char32_t c, char* out) {
 
 bool Utf8NameToUtf16(const char* name, char16_t* out, std::size_t capacity) {
   const auto* p = reinterpret_cast<const unsigned char*>(name);
+  std::size_t n = 0;
+  // Most names are ASCII: widened unit for unit, in the same pass that finds their end.
+  for (; p[n] != 0 && p[n] < 0x80; ++n) {
+    if (n + 1 > capacity) return false;
+    out[n] = static_cast<char16_t>(p[n]);
+  }
+  p += n;
   const unsigned char* end = p;
   while (*end) ++end;
-  std::size_t n = 0;
   while (p < end) {
     bool bad;
     char32_t c = DecodeUtf8(&p, end, &bad);

@@ -47,6 +47,8 @@ const LocalCase kLocalCases[] = {
     {"local header past the end of the file", [](Entry& e) { e.central.localOffset = 0x7FFFFF00; },
      ZRES_BAD_LOCAL_HEADER},
     {"local header offset near 4 GiB", [](Entry& e) { e.central.localOffset = 0xFFFFFFF0; }, ZRES_BAD_LOCAL_HEADER},
+    {"local header offset 0xFFFFFFFF and no zip64 field", [](Entry& e) { e.central.localOffset = 0xFFFFFFFF; },
+     ZRES_BAD_LOCAL_HEADER},
     {"local header offset pointing at another entry's", [](Entry& e) { e.central.localOffset = 0; },
      ZRES_BAD_LOCAL_HEADER},
 };
@@ -175,6 +177,38 @@ TEST_F(ArchiveTest, DataBeforeTheArchiveIsSkipped) {
     ASSERT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OK);
     EXPECT_EQ(entry.compressedSize, ziptest::Deflate(kMiddleData).size());
     EXPECT_EQ(entry.uncompressedSize, kMiddleData.size());
+  }
+}
+
+TEST_F(ArchiveTest, LocalHeaderOffsetInAZip64FieldIsFollowed) {
+  // Only the offset in the zip64 field (the sizes fit their own fields), with
+  // and without data before the archive; the first entry is stored, so the
+  // middle one's local header follows right after it.
+  struct Case {
+    std::size_t prefixBytes;
+    std::uint64_t offsetDelta;
+    ZipResult expected;
+  };
+  for (const Case& c : {Case{0, 0, ZRES_OK}, Case{4096, 0, ZRES_OK}, Case{0, 1, ZRES_BAD_LOCAL_HEADER}}) {
+    SCOPED_TRACE(c.prefixBytes + c.offsetDelta);
+    Archive archive = ThreeEntries();
+    archive.prefix = std::string(c.prefixBytes, '\x90');
+    const Entry& first = archive.entries[0];
+    const std::uint64_t offset = 30 + first.name.size() + first.data.size() + c.offsetDelta;
+    Entry& middle = archive.entries[1];
+    middle.central.localOffset = 0xFFFFFFFF;
+    middle.centralExtra = std::string("\x01\x00\x08\x00", 4);
+    for (int b = 0; b < 8; ++b) middle.centralExtra += static_cast<char>((offset >> (8 * b)) & 0xFF);
+    middle.localExtra = std::string("\xAA\xBB\x02\x00" "zz", 6);
+    unique_zip zip = Open(archive);
+    ASSERT_TRUE(zip);
+    ZipEntry entry;
+    ASSERT_EQ(GetArchiveEntry(zip.get(), 1, &entry), c.expected);
+    if (c.expected == ZRES_OK) {
+      EXPECT_EQ(NameOf(entry), "middle.txt");
+    }
+    ASSERT_EQ(GetArchiveEntry(zip.get(), 2, &entry), ZRES_OK);
+    EXPECT_EQ(NameOf(entry), "last.txt");
   }
 }
 
