@@ -93,10 +93,11 @@ const char16_t* CleanEntryName(const char16_t* decoded) {
 
 }  // namespace
 
-void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
+std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
   // Decoded into name itself, and what cleaning leaves moved to its front.
   const std::size_t units = DecodeEntryName(raw, rawLength, name);
   const char16_t* start = CleanEntryName(name);
   const std::size_t dropped = static_cast<std::size_t>(start - name);
   if (dropped > 0) std::memmove(name, start, (units - dropped + 1) * sizeof(char16_t));
+  return units - dropped;
 }
