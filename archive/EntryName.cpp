@@ -49,20 +49,31 @@ const char16_t* FindParentStep(const char16_t* text) {
   return nullptr;
 }
 
-// Decodes into decoded and gives the number of units, terminator left out.
-std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits]) {
+// Decodes into decoded and gives the number of units, terminator left out;
+// dotPair false when the name has no two dots in a row, so no parent step.
+std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits],
+                            bool* dotPair) {
   decoded[0] = u'\0';
+  *dotPair = false;
   if (!raw) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
   // Plain ASCII, as most names are, decodes to the same values unit for unit;
   // and no cut of a longer name falls inside a character of it.
   const std::size_t limit = rawLength < kLongestName ? rawLength : kLongestName;
   std::size_t ascii = 0;
-  for (; ascii < limit && bytes[ascii] != 0 && bytes[ascii] < 0x80; ++ascii) decoded[ascii] = bytes[ascii];
+  bool pair = false;
+  for (unsigned char previous = 0; ascii < limit && bytes[ascii] != 0 && bytes[ascii] < 0x80; ++ascii) {
+    const unsigned char byte = bytes[ascii];
+    pair |= byte == '.' && previous == '.';
+    previous = byte;
+    decoded[ascii] = byte;
+  }
   if (ascii == limit || bytes[ascii] == 0) {
     decoded[ascii] = u'\0';
+    *dotPair = pair;
     return ascii;
   }
+  *dotPair = true;  // not looked for beyond ASCII
 
   std::size_t length = ascii;
   while (length < rawLength && bytes[length] != 0) ++length;
@@ -74,7 +85,7 @@ std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&d
   return decodedUnits;
 }
 
-const char16_t* CleanEntryName(const char16_t* decoded) {
+const char16_t* CleanEntryName(const char16_t* decoded, bool dotPair) {
   const char16_t* start = decoded;
   for (;;) {
     if (start[0] != u'\0' && start[1] == u':') {
@@ -85,7 +96,9 @@ const char16_t* CleanEntryName(const char16_t* decoded) {
       ++start;
       continue;
     }
-    const char16_t* step = FindParentStep(start);
+    // What the rules above pass over is a prefix: a name without two dots in
+    // a row keeps none from start on.
+    const char16_t* step = dotPair ? FindParentStep(start) : nullptr;
     if (!step) return start;
     start = step + 4;
   }
@@ -93,10 +106,12 @@ const char16_t* CleanEntryName(const char16_t* decoded) {
 
 }  // namespace
 
-void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
+std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
   // Decoded into name itself, and what cleaning leaves moved to its front.
-  const std::size_t units = DecodeEntryName(raw, rawLength, name);
-  const char16_t* start = CleanEntryName(name);
+  bool dotPair;
+  const std::size_t units = DecodeEntryName(raw, rawLength, name, &dotPair);
+  const char16_t* start = CleanEntryName(name, dotPair);
   const std::size_t dropped = static_cast<std::size_t>(start - name);
   if (dropped > 0) std::memmove(name, start, (units - dropped + 1) * sizeof(char16_t));
+  return units - dropped;
 }

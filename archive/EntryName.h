@@ -9,6 +9,6 @@ constexpr std::size_t kEntryNameUnits = 260;
 // raw holds rawLength stored bytes, not necessarily terminated. The name ends
 // at the first zero byte; bytes that are not UTF-8 become U+FFFD. A name that
 // would not fit in 259 units is cut at a character boundary, so the result is
-// always terminated within kEntryNameUnits.
-void MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]);
+// always terminated within kEntryNameUnits. Gives the name's length in units.
+std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]);
 

@@ -4,6 +4,7 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -195,10 +196,15 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
   }
 
   entry->index = index;
-  MakeEntryName(raw, rawLength, entry->name);
+  const std::size_t nameUnits = MakeEntryName(raw, rawLength, entry->name);
   entry->compressedSize = info.compressed_size;
   entry->uncompressedSize = info.uncompressed_size;
-  state.cachedEntry = *entry;
+  // Field by field, the name up to its terminator: the whole record is
+  // mostly unused name units, and this copy is made for every entry.
+  state.cachedEntry.index = entry->index;
+  std::memcpy(state.cachedEntry.name, entry->name, (nameUnits + 1) * sizeof(char16_t));
+  state.cachedEntry.compressedSize = entry->compressedSize;
+  state.cachedEntry.uncompressedSize = entry->uncompressedSize;
   state.cachedIndex = index;
   return ZRES_OK;
 }

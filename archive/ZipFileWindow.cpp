@@ -12,6 +12,9 @@ using namespace platform;
 namespace {
 
 constexpr std::uint64_t kLargestPosition = static_cast<std::uint64_t>(INT64_MAX);
+// How far back from a fill's position a record may have begun and still be
+// brought in whole.
+constexpr std::uint64_t kRecordReach = 4096;
 
 ZipFileWindow* AsWindow(voidpf stream) { return static_cast<ZipFileWindow*>(stream); }
 
@@ -132,18 +135,42 @@ ZipFileWindow::Window* ZipFileWindow::Find(std::uint64_t position) {
 ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   if (!IsOpen() || position >= size_) return nullptr;
   const std::uint32_t capacity = static_cast<std::uint32_t>(std::min<std::uint64_t>(kWindowBytes, size_));
+  // A read that runs past a window began at the latest absolute seek, the
+  // start of its record: the fill starts there when that is close, so that
+  // the record stands whole in one window for its second reading (minizip
+  // reads each central record twice) and the other window stays.
+  std::uint64_t from = position;
+  if (lastAbsoluteSeek_ < position && position - lastAbsoluteSeek_ < kRecordReach) from = lastAbsoluteSeek_;
   // A window is never shorter than it can be: near the end it ends with the
   // file, which also brings in the whole tail when minizip looks for the end
   // record backwards from there.
-  const std::uint64_t start = std::min<std::uint64_t>(position, size_ - capacity);
+  const std::uint64_t start = std::min<std::uint64_t>(from, size_ - capacity);
 
+  // A read running on past the end of the window it was served from refills
+  // that window: what lies behind it is done with, while the other window
+  // holds the other stream of reads (the directory, or the local headers).
+  // Anywhere else the window used least recently is refilled.
   Window* window = windows_[0].lastUse <= windows_[1].lastUse ? &windows_[0] : &windows_[1];
+  for (Window& w : windows_) {
+    if (w.length != 0 && w.bytes.get() == currentBytes_ && position >= w.start &&
+        position - w.start < w.length + kRecordReach) {
+      window = &w;
+    }
+  }
   if (!window->bytes) {
     window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
     if (!window->bytes) return nullptr;
   }
   if (window->bytes.get() == currentBytes_) MakeCurrent(nullptr);
   window->length = 0;
+  // Nor is what the other window holds right after the position read again:
+  // reads go on into it (the directory often starts a little before the
+  // tail that minizip's search brought in).
+  std::uint32_t wanted = capacity;
+  const Window& other = window == &windows_[0] ? windows_[1] : windows_[0];
+  if (other.length != 0 && other.start > position && other.start - start < wanted) {
+    wanted = static_cast<std::uint32_t>(other.start - start);
+  }
 
   if (filePointer_ != start) {
     std::int64_t now = 0;
@@ -151,7 +178,7 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
     filePointer_ = static_cast<std::uint64_t>(now);
   }
   std::uint32_t got = 0;
-  const bool read = ReadFile(file_.get(), window->bytes.get(), capacity, &got);
+  const bool read = ReadFile(file_.get(), window->bytes.get(), wanted, &got);
   if (read) filePointer_ = start + got;
   else filePointer_ = kLargestPosition + 1;  // unknown: position again next time
   // A file that shrank since it was opened reads short; what it still holds is served.

@@ -6,13 +6,21 @@ Usage: compare_tables.py REFERENCE OTHER [OTHER ...]
 Each file is a contender's output: "# files N" and "# zips N" lines, then
 "ext<TAB>count<TAB>total<TAB>ratio-percent" lines. A file holding one bare
 number (the find floor's count) is taken as a file count alone. Extensions,
-counts, totals and the two counters must match exactly; ratios within 1e-4
-relative, since the scan keeps its running mean in single precision.
+counts, totals and the two counters must match exactly; ratios within
+max(1e-4, count * 2^-25) relative, since the scan keeps its running mean in
+single precision: each of the count's steps rounds the stored mean by at most
+2^-24 of it, and the later steps shrink step k's error to k/count of it, so
+the drift stays below (count / 2) * 2^-24.
 Prints every difference; exits 1 if there is any.
 """
 import sys
 
 RATIO_TOLERANCE = 1e-4
+SINGLE_PRECISION_STEP = 2.0 ** -24
+
+
+def ratio_tolerance(count):
+    return max(RATIO_TOLERANCE, count / 2 * SINGLE_PRECISION_STEP)
 
 
 def load(path):
@@ -60,7 +68,7 @@ def compare(ref_path, path):
             problems.append(f"{ext!r}: count {n}, expected {rn}")
         if t != rt:
             problems.append(f"{ext!r}: total {t}, expected {rt}")
-        if abs(r - rr) > RATIO_TOLERANCE * abs(rr):
+        if abs(r - rr) > ratio_tolerance(rn) * abs(rr):
             problems.append(f"{ext!r}: ratio {r}, expected {rr}")
     return problems
 

@@ -251,6 +251,33 @@ TEST_F(ArchiveTest, LargeArchiveCostsAboutOneReadPerDistantLocalHeader) {
   EXPECT_LE(spent, static_cast<std::uint64_t>(kEntries) + 2);
 }
 
+TEST_F(ArchiveTest, ArchiveOfManyWindowsIsReadAboutOnce) {
+  // Small entries close together, and a directory spanning several windows:
+  // the two streams of reads (directory and local headers) each keep their
+  // window, so the file is read about once, whatever the order of its fills.
+  constexpr int kEntries = 4000;
+  Archive archive;
+  for (int i = 0; i < kEntries; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "dir/file%04d.txt", i);
+    archive.Add(name, std::string(150, static_cast<char>('a' + i % 26)));
+  }
+  const std::string bytes = archive.Build();
+  const std::u16string path = Write(bytes);
+
+  const std::uint64_t reads = FileReadCount();
+  unique_zip zip(OpenArchive(path.c_str()));
+  ASSERT_TRUE(zip);
+  ZipEntry entry;
+  for (std::int64_t i = 0; i < kEntries; ++i) ASSERT_EQ(GetArchiveEntry(zip.get(), i, &entry), ZRES_OK);
+  zip.reset();
+  const std::uint64_t spent = FileReadCount() - reads;
+  const std::uint64_t windows = (bytes.size() + 64 * 1024 - 1) / (64 * 1024);
+  std::printf("[ budget ] %zu bytes, %llu windows: %llu reads\n", bytes.size(),
+              static_cast<unsigned long long>(windows), static_cast<unsigned long long>(spent));
+  EXPECT_LE(spent, windows + 2);
+}
+
 TEST_F(ArchiveTest, SeveralArchivesOpenAtOnce) {
   Archive other;
   other.Add("other.txt", "x");
