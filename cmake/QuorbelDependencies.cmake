@@ -34,7 +34,9 @@ if(NOT EXISTS ${minizip_src}/unzip.c)
 endif()
 add_library(minizip STATIC ${minizip_src}/unzip.c ${minizip_src}/ioapi.c)
 target_include_directories(minizip SYSTEM PUBLIC ${minizip_src})
-target_compile_options(minizip PRIVATE -w)
+# minizip reads each record field by field through small byte readers that
+# the compiler would otherwise call, not inline, some 16 times per record.
+target_compile_options(minizip PRIVATE -w -finline-limit=300)
 target_link_libraries(minizip PUBLIC ${QUORBEL_ZLIB})
 # Headers are included as <minizip/unzip.h> on both builds.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/deps-include/minizip)
