@@ -34,7 +34,11 @@ if(NOT EXISTS ${minizip_src}/unzip.c)
 endif()
 add_library(minizip STATIC ${minizip_src}/unzip.c ${minizip_src}/ioapi.c)
 target_include_directories(minizip SYSTEM PUBLIC ${minizip_src})
-target_compile_options(minizip PRIVATE -w)
+# minizip reads each record field by field through small byte readers that
+# the compiler would otherwise call, not inline, some 16 times per record;
+# and its open looks for the zip64 end locator byte by byte through up to
+# 64 KiB of every archive's tail, a loop worth unrolling.
+target_compile_options(minizip PRIVATE -w -finline-limit=300 -funroll-loops)
 target_link_libraries(minizip PUBLIC ${QUORBEL_ZLIB})
 # Headers are included as <minizip/unzip.h> on both builds.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/deps-include/minizip)
