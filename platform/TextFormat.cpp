@@ -26,7 +26,7 @@ struct Sink {
   }
 };
 
-struct Spec {
+struct Directive {
   bool left = false;
   bool zero = false;
   bool plus = false;
@@ -37,16 +37,16 @@ struct Spec {
   int size = 0;  // 0 int, 1 long, 2 long long / I64, -1 short
 };
 
-bool IsPlain(const Spec& spec) {
-  return !spec.left && !spec.zero && !spec.plus && !spec.space && !spec.alternate && spec.width < 0 &&
-         spec.precision < 0 && spec.size == 0;
+bool IsPlain(const Directive& directive) {
+  return !directive.left && !directive.zero && !directive.plus && !directive.space && !directive.alternate && directive.width < 0 &&
+         directive.precision < 0 && directive.size == 0;
 }
 
 // Rebuilds the conversion for the C library's narrow printf; numbers are ASCII.
-void PutNumber(Sink& sink, const Spec& spec, char conversion, std::va_list& args) {
+void PutNumber(Sink& sink, const Directive& directive, char conversion, std::va_list& args) {
   // The walk shows its counts with a plain "%d" for every file: those digits
   // are made here, without the C library's parsing of a rebuilt format.
-  if (IsPlain(spec) && (conversion == 'd' || conversion == 'i' || conversion == 'u')) {
+  if (IsPlain(directive) && (conversion == 'd' || conversion == 'i' || conversion == 'u')) {
     const int value = va_arg(args, int);
     const bool negative = conversion != 'u' && value < 0;
     unsigned int magnitude = negative ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
@@ -63,17 +63,17 @@ void PutNumber(Sink& sink, const Spec& spec, char conversion, std::va_list& args
   char format[32];
   char* f = format;
   *f++ = '%';
-  if (spec.left) *f++ = '-';
-  if (spec.zero) *f++ = '0';
-  if (spec.plus) *f++ = '+';
-  if (spec.space) *f++ = ' ';
-  if (spec.alternate) *f++ = '#';
+  if (directive.left) *f++ = '-';
+  if (directive.zero) *f++ = '0';
+  if (directive.plus) *f++ = '+';
+  if (directive.space) *f++ = ' ';
+  if (directive.alternate) *f++ = '#';
   *f++ = '*';
   *f++ = '.';
   *f++ = '*';
   bool floating = conversion == 'f' || conversion == 'e' || conversion == 'g' ||
                   conversion == 'E' || conversion == 'G';
-  if (!floating && spec.size == 2) {
+  if (!floating && directive.size == 2) {
     *f++ = 'l';
     *f++ = 'l';
   }
@@ -82,17 +82,17 @@ void PutNumber(Sink& sink, const Spec& spec, char conversion, std::va_list& args
 
   char text[400];
   int n;
-  int width = spec.width < 0 ? 0 : spec.width;
-  int precision = spec.precision;
+  int width = directive.width < 0 ? 0 : directive.width;
+  int precision = directive.precision;
   if (floating) {
     double value = va_arg(args, double);
     n = std::snprintf(text, sizeof text, format, width, precision, value);
-  } else if (spec.size == 2) {
+  } else if (directive.size == 2) {
     long long value = va_arg(args, long long);
     n = std::snprintf(text, sizeof text, format, width, precision, value);
   } else {
     int value = va_arg(args, int);
-    if (spec.size == -1) value = (conversion == 'd' || conversion == 'i') ? static_cast<short>(value)
+    if (directive.size == -1) value = (conversion == 'd' || conversion == 'i') ? static_cast<short>(value)
                                                                           : static_cast<unsigned short>(value);
     n = std::snprintf(text, sizeof text, format, width, precision, value);
   }
@@ -101,15 +101,15 @@ void PutNumber(Sink& sink, const Spec& spec, char conversion, std::va_list& args
   sink.PutAscii(text, n);
 }
 
-void PutText(Sink& sink, const Spec& spec, const char16_t* text) {
+void PutText(Sink& sink, const Directive& directive, const char16_t* text) {
   if (!text) text = u"(null)";
   std::size_t length = TextLength(text);
-  if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < length)
-    length = static_cast<std::size_t>(spec.precision);
-  int pad = spec.width > static_cast<int>(length) ? spec.width - static_cast<int>(length) : 0;
-  if (!spec.left) sink.Repeat(u' ', pad);
+  if (directive.precision >= 0 && static_cast<std::size_t>(directive.precision) < length)
+    length = static_cast<std::size_t>(directive.precision);
+  int pad = directive.width > static_cast<int>(length) ? directive.width - static_cast<int>(length) : 0;
+  if (!directive.left) sink.Repeat(u' ', pad);
   for (std::size_t i = 0; i < length; ++i) sink.Put(text[i]);
-  if (spec.left) sink.Repeat(u' ', pad);
+  if (directive.left) sink.Repeat(u' ', pad);
 }
 
 void Format(Sink& sink, const char16_t* format, std::va_list args) {
@@ -125,63 +125,63 @@ void Format(Sink& sink, const char16_t* format, std::va_list args) {
       sink.Put(u'%');
       continue;
     }
-    Spec spec;
+    Directive directive;
     for (;; ++p) {
-      if (*p == u'-') spec.left = true;
-      else if (*p == u'0') spec.zero = true;
-      else if (*p == u'+') spec.plus = true;
-      else if (*p == u' ') spec.space = true;
-      else if (*p == u'#') spec.alternate = true;
+      if (*p == u'-') directive.left = true;
+      else if (*p == u'0') directive.zero = true;
+      else if (*p == u'+') directive.plus = true;
+      else if (*p == u' ') directive.space = true;
+      else if (*p == u'#') directive.alternate = true;
       else break;
     }
     if (*p == u'*') {
-      spec.width = va_arg(ap, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = -spec.width;
+      directive.width = va_arg(ap, int);
+      if (directive.width < 0) {
+        directive.left = true;
+        directive.width = -directive.width;
       }
       ++p;
     } else {
-      for (; *p >= u'0' && *p <= u'9'; ++p) spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (*p - u'0');
+      for (; *p >= u'0' && *p <= u'9'; ++p) directive.width = (directive.width < 0 ? 0 : directive.width) * 10 + (*p - u'0');
     }
     if (*p == u'.') {
       ++p;
-      spec.precision = 0;
+      directive.precision = 0;
       if (*p == u'*') {
-        spec.precision = va_arg(ap, int);
+        directive.precision = va_arg(ap, int);
         ++p;
       } else {
-        for (; *p >= u'0' && *p <= u'9'; ++p) spec.precision = spec.precision * 10 + (*p - u'0');
+        for (; *p >= u'0' && *p <= u'9'; ++p) directive.precision = directive.precision * 10 + (*p - u'0');
       }
     }
     if (*p == u'h') {
-      spec.size = -1;
+      directive.size = -1;
       ++p;
     } else if (*p == u'l') {
-      spec.size = 1;
+      directive.size = 1;
       ++p;
       if (*p == u'l') {
-        spec.size = 2;
+        directive.size = 2;
         ++p;
       }
     } else if (p[0] == u'I' && p[1] == u'6' && p[2] == u'4') {
-      spec.size = 2;
+      directive.size = 2;
       p += 3;
     }
     switch (*p) {
       case u's':
-        PutText(sink, spec, va_arg(ap, const char16_t*));
+        PutText(sink, directive, va_arg(ap, const char16_t*));
         break;
       case u'c': {
         char16_t unit[2] = {static_cast<char16_t>(va_arg(ap, int)), 0};
-        Spec plain = spec;
+        Directive plain = directive;
         plain.precision = -1;
         PutText(sink, plain, unit);
         break;
       }
       case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
       case u'f': case u'e': case u'E': case u'g': case u'G':
-        PutNumber(sink, spec, static_cast<char>(*p), ap);
+        PutNumber(sink, directive, static_cast<char>(*p), ap);
         break;
       case u'\0':
         va_end(ap);
