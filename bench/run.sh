@@ -10,7 +10,9 @@
 #   QUORBEL_HOST_SCAN  our host scan program, run as PROGRAM TREE
 #                      (default build/host-release/bench/quorbel_host_scan)
 #   QUORBEL_WINE_SCAN  command that runs Quorbel.exe under Wine, run as
-#                      COMMAND TREE (TREE a host path); unset: not measured
+#                      COMMAND TREE (TREE a host path); unset: bench/wine_scan.sh
+#                      when build/win32 holds Quorbel.exe and QuorbelDriver.exe;
+#                      set empty: not measured
 #   BENCH_SKIP         contenders to leave out, e.g. "zipinfo"
 set -euo pipefail
 
@@ -46,7 +48,11 @@ mkdir -p "$out" "$empty"
 
 host_scan=${QUORBEL_HOST_SCAN:-$root/build/host-release/bench/quorbel_host_scan}
 case $host_scan in /*) ;; *) host_scan=$PWD/$host_scan ;; esac
-wine_scan=${QUORBEL_WINE_SCAN:-}
+wine_scan=${QUORBEL_WINE_SCAN-}
+if [ -z "${QUORBEL_WINE_SCAN+set}" ] && [ -f "$root/build/win32/Quorbel.exe" ] &&
+   [ -f "$root/build/win32/QuorbelDriver.exe" ]; then
+  wine_scan="bash $(printf '%q' "$here/wine_scan.sh")"
+fi
 skip=" ${BENCH_SKIP:-} "
 
 q() { printf '%q' "$1"; }
@@ -91,8 +97,9 @@ fi
 if [ -n "$wine_scan" ]; then
   add wine
 else
-  printf 'wine\tskipped: QUORBEL_WINE_SCAN not set\n' >> "$out/contenders.tsv"
-  echo "note: Quorbel.exe under Wine not measured: QUORBEL_WINE_SCAN not set"
+  printf 'wine\tskipped: no build/win32/Quorbel.exe and QuorbelDriver.exe, or QUORBEL_WINE_SCAN set empty\n' \
+    >> "$out/contenders.tsv"
+  echo "note: Quorbel.exe under Wine not measured: no win32 build of it and its driver, or QUORBEL_WINE_SCAN empty"
 fi
 
 echo "== tables"

@@ -132,7 +132,8 @@ def scale_section(d):
         any_ours = True
         for other in ORDER:
             c = d["contenders"].get(other, {})
-            if other in OURS or "median" not in c:
+            # Of ours, only the Wine run is set against the host one.
+            if (other in OURS and (o, other) != ("wine", "host")) or "median" not in c:
                 continue
             ratio = oc["median"] / c["median"]
             target = TIME_TARGETS.get(other) if o == "host" else None

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Quorbel.exe under Wine as a benchmark contender: bench/wine_scan.sh TREE
+#
+# TREE becomes drive D of a Wine prefix of the build; Quorbel.exe starts on
+# Wine's null display driver, QuorbelDriver.exe picks D, presses Start, waits
+# for the box that ends the scan ("Finished") and closes the program; then
+# the counts shown by the dialog and the report file are printed in the
+# peers' form ("# files N", "# zips N", then ext, count, total, ratio).
+#
+# Needs the win32 build: cmake --build --preset win32 --target Quorbel QuorbelDriver
+# (QUORBEL_WIN32_BUILD: another build folder). The prefix is made on the
+# first run; its server is kept for a few seconds after each run, so that
+# back-to-back runs start warm, as programs on a running system do.
+set -euo pipefail
+tree=$(cd "${1:?usage: wine_scan.sh TREE}" && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${QUORBEL_WIN32_BUILD:-$root/build/win32}
+for program in Quorbel QuorbelDriver; do
+  [ -f "$build/$program.exe" ] || {
+    echo "wine_scan: no $build/$program.exe (cmake --build --preset win32 --target Quorbel QuorbelDriver)" >&2
+    exit 1
+  }
+done
+
+export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# English texts and code page 1252 for the report (the tree's names are ASCII).
+export LC_ALL=en_GB.UTF-8
+quiet() { "$@" </dev/null >/dev/null 2>&1; }
+if [ ! -f "$WINEPREFIX/.quorbel-bench-ready" ]; then
+  quiet wineserver -k || true
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  quiet wineboot -i || true
+  # No display: the dialog and its box are worked by messages alone.
+  quiet wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+  quiet wineserver -w
+  touch "$WINEPREFIX/.quorbel-bench-ready"
+fi
+ln -sfn "$tree" "$WINEPREFIX/dosdevices/d:"
+quiet wineserver -p5 || true
+
+wine "$build/Quorbel.exe" </dev/null >/dev/null 2>&1 &
+program=$!
+values=$(wine "$build/QuorbelDriver.exe" find-main 60000 select D click 1001 wait-box 2000000000 \
+  box-ok text 1002 text 1008 text 1006 click 1 wait-gone 60000 </dev/null 2>/dev/null) || {
+  kill "$program" 2>/dev/null || true
+  echo "wine_scan: the driver failed: $values" >&2
+  exit 1
+}
+wait "$program" || true
+get() { printf '%s\n' "$values" | tr -d '\r' | sed -n "s/^$1=//p"; }
+report=$(winepath -u "$(get text.1002 | sed 's/\\\\/\\/g')" 2>/dev/null)
+
+python3 - "$report" "$(get text.1008)" "$(get text.1006)" <<'PY'
+import html, re, sys
+report, files, zips = sys.argv[1:4]
+# The counts stay blank until the walk meets a file.
+print(f"# files {files or 0}\n# zips {zips or 0}")
+with open(report, encoding="cp1252", errors="replace", newline="") as f:
+    text = f.read()
+# A key's "<" is escaped, so no cell holds one.
+row = re.compile(r"<tr><td>([^<]*)</td><td>([0-9.]+)%</td><td>(\d+)</td><td>(\d+)</td></tr>\r\n")
+rows = [(html.unescape(m[1]), int(m[3]), int(m[4]), float(m[2])) for m in row.finditer(text)]
+for ext, count, total, ratio in sorted(rows, key=lambda r: r[0].encode("utf-8")):
+    print(f"{ext}\t{count}\t{total}\t{ratio:.6f}")
+PY
