@@ -32,15 +32,6 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return PostMessageW(m_hWnd, message, wParam, lParam) ? TRUE : FALSE;
 }
 
-CWnd* CWnd::GetDlgItem(int id) const {
-  // A temporary wrapper per window, as the class library hands them out.
-  HWND child = platform::GetDlgItem(m_hWnd, id);
-  if (!child) return nullptr;
-  static CWnd temporary;
-  temporary.m_hWnd = child;
-  return &temporary;
-}
-
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   // Nested dispatch (the scan's walk runs handlers inside a handler) keeps its
   // own default request.

@@ -26,7 +26,6 @@ class CWnd : public CCmdTarget {
   BOOL IsWindowEnabled() const;
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  CWnd* GetDlgItem(int id) const;
 
   // Routes a message to the handler of the message map. FALSE when there is
   // none, or when the handler asked for the default processing.
