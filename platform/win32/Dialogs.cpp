@@ -1,10 +1,13 @@
 // Dialogs from the module's RT_DIALOG templates. The system calls a stdcall
-// procedure; a trampoline forwards to our DialogProc, which it keeps in a
-// window property from WM_INITDIALOG on (DWLP_USER belongs to the caller).
+// procedure; a trampoline forwards to our DialogProc, which it keeps from
+// WM_INITDIALOG on (DWLP_USER belongs to the caller).
 #include "platform/Window.h"
 #include "platform/win32/ProgramDialogs.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,13 +20,26 @@ struct DialogStart {
   std::intptr_t param;
 };
 
-// An atom, so that the per-message lookup does not go through a name.
-LPCWSTR ProcProperty() {
-  static const ATOM atom = ::GlobalAddAtomW(L"Quorbel.DialogProc");
-  return MAKEINTATOM(atom);
+// The live dialogs of this thread and their procedures. Kept in process
+// memory rather than in a window property: the lookup runs for every message,
+// and under Wine each property read is a round trip to the server.
+struct LiveDialog {
+  HWND dialog;
+  DialogProc proc;
+};
+thread_local std::vector<LiveDialog> liveDialogs;
+
+DialogProc ProcOf(HWND dialog) {
+  for (const LiveDialog& live : liveDialogs)
+    if (live.dialog == dialog) return live.proc;
+  return nullptr;
 }
 
-DialogProc ProcOf(HWND dialog) { return reinterpret_cast<DialogProc>(::GetPropW(dialog, ProcProperty())); }
+void Forget(HWND dialog) {
+  liveDialogs.erase(std::remove_if(liveDialogs.begin(), liveDialogs.end(),
+                                   [dialog](const LiveDialog& live) { return live.dialog == dialog; }),
+                    liveDialogs.end());
+}
 
 INT_PTR CALLBACK Trampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogProc proc;
@@ -31,14 +47,15 @@ INT_PTR CALLBACK Trampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     const auto* start = reinterpret_cast<const DialogStart*>(lParam);
     proc = start->proc;
     lParam = start->param;
-    ::SetPropW(dialog, ProcProperty(), reinterpret_cast<HANDLE>(proc));
+    Forget(dialog);  // a handle value can come back after its window is gone
+    liveDialogs.push_back({dialog, proc});
   } else {
     // Messages before WM_INITDIALOG (WM_SETFONT, ...) go to the dialog manager.
     proc = ProcOf(dialog);
     if (!proc) return FALSE;
   }
   const INT_PTR result = proc(dialog, message, wParam, lParam);
-  if (message == WM_NCDESTROY) ::RemovePropW(dialog, ProcProperty());
+  if (message == WM_NCDESTROY) Forget(dialog);
   return result;
 }
 
