@@ -4,7 +4,12 @@
 # peak memory (GNU time -v) and read calls per archive (strace). Prints the
 # results with the ratios of ours over the others and writes bench/RESULTS.md.
 #
-# Usage: bench/run.sh [--scale default|million] [--runs N]
+# Usage: bench/run.sh [--scale default|million] [--runs N] [--no-build]
+#
+# First installs what is missing (scripts/setup.sh) and builds our two
+# programs: the host scan (preset host-release) and, unless "wine" is in
+# BENCH_SKIP, Quorbel.exe with its driver (preset win32). --no-build measures
+# whatever is built already.
 #
 # Environment:
 #   QUORBEL_HOST_SCAN  our host scan program, run as PROGRAM TREE
@@ -20,11 +25,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 scale=default
 runs=
+build=1
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    --no-build) build=0; shift ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -33,6 +40,18 @@ case $scale in
   million) tree_name=drive-million; runs=${runs:-3} ;;
   *) echo "run.sh: --scale is default or million" >&2; exit 2 ;;
 esac
+
+skip=" ${BENCH_SKIP:-} "
+if [ $build = 1 ]; then
+  bash "$root/scripts/setup.sh"
+  jobs=$(nproc)
+  (cd "$root" && cmake --preset host-release >/dev/null &&
+    cmake --build --preset host-release -j "$jobs" --target quorbel_host_scan)
+  if [[ $skip != *" wine "* ]]; then
+    (cd "$root" && cmake --preset win32 >/dev/null &&
+      cmake --build --preset win32 -j "$jobs" --target Quorbel QuorbelDriver)
+  fi
+fi
 
 for tool in hyperfine strace /usr/bin/time zipinfo python3; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -53,7 +72,6 @@ if [ -z "${QUORBEL_WINE_SCAN+set}" ] && [ -f "$root/build/win32/Quorbel.exe" ] &
    [ -f "$root/build/win32/QuorbelDriver.exe" ]; then
   wine_scan="bash $(printf '%q' "$here/wine_scan.sh")"
 fi
-skip=" ${BENCH_SKIP:-} "
 
 q() { printf '%q' "$1"; }
 # The shell command of a contender on a tree.
@@ -124,12 +142,24 @@ for c in "${strace_set[@]}"; do
     { echo "run.sh: $c disagrees on the probe tree" >&2; exit 1; }
 done
 
-echo "== time ($runs warm runs each)"
-hf=()
-for c in "${active[@]}"; do
-  hf+=(-n "$c" "$(command_for "$c" "$tree")")
+echo "== time ($runs warm rounds)"
+# Rounds, each running every contender once, rather than all runs of one
+# contender after another: the shared machine's speed drifts over minutes,
+# and a round's times can then be compared with each other. The order turns
+# from round to round, so no contender always follows the same one.
+round() {
+  local n=${#active[@]} hf=() i c
+  for ((i = 0; i < n; i++)); do
+    c=${active[$(((i + $1) % n))]}
+    hf+=(-n "$c" "$(command_for "$c" "$tree")")
+  done
+  hyperfine --runs 1 --style none --export-json "$2" "${hf[@]}"
+}
+round 0 /dev/null  # warm-up
+for ((r = 1; r <= runs; r++)); do
+  round "$r" "$out/times.$r.json"
+  printf 'round %d of %d\n' "$r" "$runs"
 done
-hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$out/times.json" "${hf[@]}"
 
 echo "== peak memory"
 for c in "${active[@]}"; do

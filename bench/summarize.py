@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns one run.sh run into a results file and the Markdown report.
 
-Reads hyperfine's JSON, GNU time's reports and the strace counts from the
+Reads hyperfine's JSON (one file per round: times.R.json), GNU time's reports and the strace counts from the
 results folder; writes results-SCALE.json (kept with the benchmark, so the
 report can show both tree sizes and the growth between them) and rewrites
 RESULTS.md from every results-*.json beside it. Prints the same tables.
@@ -11,6 +11,7 @@ import glob
 import json
 import os
 import re
+import statistics
 import sys
 
 LABELS = {
@@ -72,10 +73,23 @@ def collect(args):
         for line in f:
             name, status = line.rstrip("\n").split("\t")
             data["contenders"][name] = {"status": status}
-    with open(os.path.join(res, "times.json")) as f:
-        for r in json.load(f)["results"]:
-            c = data["contenders"][r["command"]]
-            c.update(median=r["median"], min=r["min"], max=r["max"], stddev=r["stddev"])
+    # Every round ran every contender once, so a round's times are a pair
+    # for any two contenders: the machine's drift over the run meets both.
+    rounds = []
+    for path in sorted(glob.glob(os.path.join(res, "times.*.json")),
+                       key=lambda p: int(p.rsplit(".", 2)[-2])):
+        with open(path) as f:
+            rounds.append({r["command"]: r["times"][0] for r in json.load(f)["results"]})
+    for name, c in data["contenders"].items():
+        times = [r[name] for r in rounds if name in r]
+        if times:
+            c.update(times=times, median=statistics.median(times), min=min(times), max=max(times),
+                     stddev=statistics.stdev(times) if len(times) > 1 else 0.0)
+    data["paired_ratios"] = {
+        o: {other: statistics.median(r[o] / r[other] for r in rounds)
+            for other in data["contenders"] if other != o and rounds and all(
+                o in r and other in r for r in rounds)}
+        for o in OURS if rounds and all(o in r for r in rounds)}
     for name, c in data["contenders"].items():
         path = os.path.join(res, name + ".time")
         if os.path.exists(path):
@@ -104,8 +118,12 @@ def scale_section(d):
     m = d["machine"]
     lines = [f"## {d['scale']} tree: {d['tree']}", "",
              f"Machine: {m['nproc']} cores, {m['cpu']}, {m['memory_gib']} GiB. "
-             f"Tree made in {d['generation_s']:.1f} s. {d['runs']} warm runs each "
-             f"(hyperfine, one warm-up run).", "",
+             f"Tree made in {d['generation_s']:.1f} s. " + (
+                 f"{d['runs']} warm rounds, each running every contender once (hyperfine), "
+                 "after one warm-up round; a ratio is the median of the rounds' ratios."
+                 if "paired_ratios" in d else
+                 f"{d['runs']} warm runs each (hyperfine, one warm-up run); a ratio is "
+                 "the ratio of the medians."), "",
              "| contender | median s | min–max s | σ s | peak RSS MiB | reads/archive | reads/small archive |",
              "|---|---|---|---|---|---|---|"]
     notes = []
@@ -135,7 +153,9 @@ def scale_section(d):
             # Of ours, only the Wine run is set against the host one.
             if (other in OURS and (o, other) != ("wine", "host")) or "median" not in c:
                 continue
-            ratio = oc["median"] / c["median"]
+            # The median of the rounds' ratios; results written before the
+            # runs were paired have only the ratio of the medians.
+            ratio = d.get("paired_ratios", {}).get(o, {}).get(other, oc["median"] / c["median"])
             target = TIME_TARGETS.get(other) if o == "host" else None
             ratio_lines.append(
                 f"| {LABELS[o]} | {LABELS[other]} | {ratio:.3f} | "
