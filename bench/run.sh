@@ -145,12 +145,15 @@ done
 echo "== time ($runs warm rounds)"
 # Rounds, each running every contender once, rather than all runs of one
 # contender after another: the shared machine's speed drifts over minutes,
-# and a round's times can then be compared with each other. The order turns
-# from round to round, so no contender always follows the same one.
+# and a round's times can then be compared with each other. Each round runs
+# them in an order of its own (shuffled, seeded by the round's number), so
+# that no contender always runs right after the same one.
 round() {
-  local n=${#active[@]} hf=() i c
-  for ((i = 0; i < n; i++)); do
-    c=${active[$(((i + $1) % n))]}
+  local hf=() c
+  for c in $(python3 -c 'import random, sys
+order = sys.argv[2:]
+random.Random(int(sys.argv[1])).shuffle(order)
+print(*order)' "$1" "${active[@]}"); do
     hf+=(-n "$c" "$(command_for "$c" "$tree")")
   done
   hyperfine --runs 1 --style none --export-json "$2" "${hf[@]}"
