@@ -47,7 +47,6 @@ INT_PTR CALLBACK Trampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     const auto* start = reinterpret_cast<const DialogStart*>(lParam);
     proc = start->proc;
     lParam = start->param;
-    Forget(dialog);  // a handle value can come back after its window is gone
     liveDialogs.push_back({dialog, proc});
   } else {
     // Messages before WM_INITDIALOG (WM_SETFONT, ...) go to the dialog manager.

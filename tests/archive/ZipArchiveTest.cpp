@@ -27,6 +27,22 @@ Archive SixEntries() {
   return archive;
 }
 
+// The system reads spent opening the archive and asking for entries 0 to count - 1.
+std::uint64_t ReadsToListEveryEntry(const std::u16string& path, std::int64_t count) {
+  const std::uint64_t reads = FileReadCount();
+  unique_zip zip(OpenArchive(path.c_str()));
+  if (!zip) ADD_FAILURE() << "no handle";
+  ZipEntry entry;
+  for (std::int64_t i = 0; zip && i < count; ++i) {
+    if (GetArchiveEntry(zip.get(), i, &entry) != ZRES_OK) {
+      ADD_FAILURE() << "entry " << i;
+      break;
+    }
+  }
+  zip.reset();
+  return FileReadCount() - reads;
+}
+
 }  // namespace
 
 TEST_F(ArchiveTest, OpenGivesNoHandleForWhatIsNoArchive) {
@@ -238,15 +254,7 @@ TEST_F(ArchiveTest, LargeArchiveCostsAboutOneReadPerDistantLocalHeader) {
   constexpr int kEntries = 24;
   Archive archive;
   for (int i = 0; i < kEntries; ++i) archive.Add("part" + std::to_string(i), std::string(70 * 1024, 'a' + i % 26));
-  const std::u16string path = Write(archive.Build());
-
-  const std::uint64_t reads = FileReadCount();
-  unique_zip zip(OpenArchive(path.c_str()));
-  ASSERT_TRUE(zip);
-  ZipEntry entry;
-  for (std::int64_t i = 0; i < kEntries; ++i) ASSERT_EQ(GetArchiveEntry(zip.get(), i, &entry), ZRES_OK);
-  zip.reset();
-  const std::uint64_t spent = FileReadCount() - reads;
+  const std::uint64_t spent = ReadsToListEveryEntry(Write(archive.Build()), kEntries);
   std::printf("[ budget ] %d entries 70 KiB apart: %llu reads\n", kEntries, static_cast<unsigned long long>(spent));
   EXPECT_LE(spent, static_cast<std::uint64_t>(kEntries) + 2);
 }
@@ -263,15 +271,7 @@ TEST_F(ArchiveTest, ArchiveOfManyWindowsIsReadAboutOnce) {
     archive.Add(name, std::string(150, static_cast<char>('a' + i % 26)));
   }
   const std::string bytes = archive.Build();
-  const std::u16string path = Write(bytes);
-
-  const std::uint64_t reads = FileReadCount();
-  unique_zip zip(OpenArchive(path.c_str()));
-  ASSERT_TRUE(zip);
-  ZipEntry entry;
-  for (std::int64_t i = 0; i < kEntries; ++i) ASSERT_EQ(GetArchiveEntry(zip.get(), i, &entry), ZRES_OK);
-  zip.reset();
-  const std::uint64_t spent = FileReadCount() - reads;
+  const std::uint64_t spent = ReadsToListEveryEntry(Write(bytes), kEntries);
   const std::uint64_t windows = (bytes.size() + 64 * 1024 - 1) / (64 * 1024);
   std::printf("[ budget ] %zu bytes, %llu windows: %llu reads\n", bytes.size(),
               static_cast<unsigned long long>(windows), static_cast<unsigned long long>(spent));
