@@ -3,11 +3,14 @@
 // runs), and the message boxes that tests answer through the recorder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Window.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ModalSteps.h"
 #include "res/resource.h"
 
 namespace {
@@ -79,6 +82,30 @@ TEST(MessageBoxTest, TheRecorderLeavesTheProgramsOwnDialogsAlone) {
   // message box's text has.
   EXPECT_EQ(DialogBoxParamW(IDD_ABOUTBOX, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen)), 0);
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(MessageBoxTest, TheRecorderLeavesAnotherThreadsBoxAlone) {
+#ifndef _WIN32
+  GTEST_SKIP() << "activation passing between threads belongs to the system";
+#else
+  std::thread other([] { MessageBoxW(nullptr, u"Another thread's", u"Other", MB_OK); });
+  WindowHandle box = nullptr;
+  for (int tries = 0; !box && tries < 500; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    box = fixture::FindDialog(u"Other");
+  }
+  ASSERT_NE(box, nullptr);
+  {
+    fixture::MessageBoxRecorder boxes;
+    Seen seen;
+    seen.end = Seen::kEndByCount;
+    // Hiding this dialog hands activation to the other thread's box.
+    EXPECT_EQ(DialogBoxParamW(IDD_ABOUTBOX, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen)), 0);
+    EXPECT_TRUE(boxes.texts().empty());
+  }
+  PostMessageW(box, WM_COMMAND, MakeCommandWParam(IDOK, BN_CLICKED), 0);
+  other.join();
+#endif
 }
 
 TEST(DialogTest, AModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResult) {

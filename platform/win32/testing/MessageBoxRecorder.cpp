@@ -26,6 +26,9 @@ HHOOK hook = nullptr;
 std::vector<HWND> answered;
 
 bool IsMessageBox(HWND window) {
+  // Activation can pass to another program's window when one of ours is
+  // hidden; only this thread's boxes are ours to answer.
+  if (::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId()) return false;
   char16_t className[16];
   const int length = ::GetClassNameW(window, win32::Wide(className), 16);
   if (std::u16string(className, length > 0 ? static_cast<std::size_t>(length) : 0) != u"#32770") return false;

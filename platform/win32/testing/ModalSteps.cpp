@@ -39,11 +39,15 @@ WhileModal::~WhileModal() {
 }
 
 WindowHandle FindDialog(const std::u16string& caption) {
-  HWND found = FindWindowW(L"#32770", win32::Wide(caption.c_str()));
-  // Only this program's own.
-  DWORD process = 0;
-  if (found) GetWindowThreadProcessId(found, &process);
-  return found && process == GetCurrentProcessId() ? found : nullptr;
+  // Only this program's own: other programs on the desktop may show a dialog
+  // of the same caption at the same time.
+  HWND found = nullptr;
+  while ((found = FindWindowExW(nullptr, found, L"#32770", win32::Wide(caption.c_str())))) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(found, &process);
+    if (process == GetCurrentProcessId()) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace platform::testing
