@@ -19,10 +19,13 @@ std::vector<std::pair<const MessageBoxRecorder*, std::size_t>>& Starts() {
 MessageBoxRecorder::MessageBoxRecorder() { Starts().emplace_back(this, host::MessageBoxLog().size()); }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
+  host::SetMessageBoxHandler(nullptr);
   auto& starts = Starts();
   starts.erase(std::remove_if(starts.begin(), starts.end(), [this](const auto& s) { return s.first == this; }),
                starts.end());
 }
+
+void MessageBoxRecorder::WhenShown(std::function<void()> look) { host::SetMessageBoxHandler(std::move(look)); }
 
 std::vector<std::u16string> MessageBoxRecorder::texts() const {
   std::size_t from = host::MessageBoxLog().size();
