@@ -7,6 +7,7 @@
 #include "platform/File.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/OldWindowsListing.h"
 
 namespace {
 
@@ -247,6 +248,24 @@ TEST_F(ScanRunTest, AHiddenSystemReportLeftByAnEarlierRunIsReplaced) {
   EXPECT_EQ(platform::GetFileAttributesW(dialog.m_reportPath) &
                 (platform::FILE_ATTRIBUTE_HIDDEN | platform::FILE_ATTRIBUTE_SYSTEM),
             0u);
+}
+
+TEST_F(ScanRunTest, OnWindowsBefore7TheScanCountsWhatItCountsOn7) {
+  ziptest::Archive archive;
+  archive.Add("notes.txt", "some text");
+  drive.MakeFile(u"sub\\inner\\a.zip", archive.Build());
+  drive.MakeFile(u"sub\\b.txt");
+  drive.MakeFile(u"c.txt");
+  platform::testing::OldWindowsListing old;
+  if (!old.active()) GTEST_SKIP() << "this target's listing has one form";
+  SelectDrive(drive.letter());
+
+  dialog.OnStart();
+
+  EXPECT_EQ(dialog.m_fileCount, 3);
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(old.refusals(), 1u);
 }
 
 }  // namespace
