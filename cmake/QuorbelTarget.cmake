@@ -8,9 +8,9 @@ if(QUORBEL_TARGET STREQUAL "win32")
   # run-time imports GetTickCount64, which nothing before Vista has. The
   # headers hide what is newer, the program's header declares it, and a test
   # holds every import to it (app/CheckWindowsVersion.cmake).
-  set(QUORBEL_WINDOWS_MAJOR 6)
-  set(QUORBEL_WINDOWS_MINOR 0)
   set(QUORBEL_WINNT 0x0600)
+  math(EXPR QUORBEL_WINDOWS_MAJOR "${QUORBEL_WINNT} >> 8")
+  math(EXPR QUORBEL_WINDOWS_MINOR "${QUORBEL_WINNT} & 0xFF")
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                           _WIN32_WINNT=${QUORBEL_WINNT} WINVER=${QUORBEL_WINNT} NTDDI_VERSION=${QUORBEL_WINNT}0000)
   # Static runtime: the program imports Windows system DLLs only.
