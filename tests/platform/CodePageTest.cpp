@@ -1,5 +1,6 @@
-// Code-page conversions: the pages the report and the archive names use,
-// what cannot be represented, bytes that are not UTF-8, and the room rules.
+// Code-page conversions: the pages the report and the archive names use, the
+// close matches and default characters for what a page cannot represent,
+// broken double-byte and UTF-8 sequences, and the room rules.
 #include <cstdint>
 #include <string>
 
