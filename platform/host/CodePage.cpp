@@ -18,6 +18,7 @@
 
 #include "platform/File.h"
 #include "platform/Text.h"
+#include "platform/host/HostCodePage.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostUtf.h"
@@ -84,11 +85,10 @@ class Table {
   bool loaded() const { return bytes_ != nullptr; }
 
   // false, and nothing kept, when no folder has a well-formed table for it.
-  bool Load(std::uint32_t page) {
-    for (const char* folder : kTableFolders) {
-      if (Read(folder, page) && Parse(page)) return true;
-      bytes_.reset();
-    }
+  bool Load(std::uint32_t page, const char* onlyFolder) {
+    if (onlyFolder) return Take(onlyFolder, page);
+    for (const char* folder : kTableFolders)
+      if (Take(folder, page)) return true;
     return false;
   }
 
@@ -112,6 +112,12 @@ class Table {
  private:
   std::uint16_t Word(std::size_t index) const {
     return static_cast<std::uint16_t>(bytes_[2 * index] | bytes_[2 * index + 1] << 8);
+  }
+
+  bool Take(const char* folder, std::uint32_t page) {
+    if (Read(folder, page) && Parse(page)) return true;
+    bytes_.reset();
+    return false;
   }
 
   bool Read(const char* folder, std::uint32_t page) {
@@ -181,16 +187,26 @@ class Table {
 // serve, taken over in turn once all are used.
 constexpr int kSlots = 4;
 
+struct Tables {
+  Table slots[kSlots];
+  int next = 0;
+  const char* onlyFolder = nullptr;
+};
+
+Tables& LoadedTables() {
+  static Tables tables;
+  return tables;
+}
+
 const Table* FindTable(std::uint32_t page) {
-  static Table slots[kSlots];
-  static int next = 0;
-  for (const Table& t : slots)
+  Tables& tables = LoadedTables();
+  for (const Table& t : tables.slots)
     if (t.loaded() && t.page() == page) return &t;
   Table table;
-  if (!table.Load(page)) return nullptr;
-  Table& slot = slots[next];
+  if (!table.Load(page, tables.onlyFolder)) return nullptr;
+  Table& slot = tables.slots[tables.next];
   slot = std::move(table);
-  next = (next + 1) % kSlots;
+  tables.next = (tables.next + 1) % kSlots;
   return &slot;
 }
 
@@ -323,5 +339,16 @@ int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char*
 }
 
 std::uint32_t GetACP() { return host::SystemCodePage(); }
+
+namespace host {
+
+void UseCodePageFolder(const char* folder) {
+  Tables& tables = LoadedTables();
+  for (Table& t : tables.slots) t = Table();
+  tables.next = 0;
+  tables.onlyFolder = folder;
+}
+
+}  // namespace host
 
 }  // namespace platform

@@ -3,11 +3,13 @@
 // broken double-byte and UTF-8 sequences, and the room rules.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/testing/CodePageTables.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
 
@@ -206,6 +208,106 @@ TEST(CodePageTest, EveryCharacterAsWindowsConvertsIt) {
     }
     EXPECT_EQ(digest, c.digest) << c.page;
   }
+}
+
+// A table file in the form Windows' code pages come in: a header of 13 words
+// (its size, the page, the longest character, the default characters, the lead
+// bytes' ranges), the byte-to-unit part (its size, 256 units, no glyph table,
+// the lead bytes' tables) and the unit-to-bytes part; little-endian words but
+// for a single-byte page's unit-to-byte part, one byte a unit. Its characters:
+// bytes below 0x80 stand for themselves, 0x80 and up for U+0480 on; the lead
+// byte 0x81 of a double-byte page takes trail bytes from 0x40 on to U+4E40 on.
+// All else is the default character '#'.
+std::string MakeTable(std::uint16_t page, bool doubleByte) {
+  std::vector<std::uint16_t> words = {13, page, static_cast<std::uint16_t>(doubleByte ? 2 : 1), '#', '#', '#', '#'};
+  words.resize(13);
+  if (doubleByte) words[7] = 0x8181;
+  const std::size_t part = words.size();
+  words.push_back(0);
+  for (int byte = 0; byte < 256; ++byte)
+    words.push_back(static_cast<std::uint16_t>(byte < 0x80 ? byte : doubleByte && byte == 0x81 ? 0 : 0x400 + byte));
+  words.push_back(0);
+  words.push_back(doubleByte ? 1 : 0);
+  if (doubleByte) {
+    for (int lead = 0; lead < 256; ++lead) words.push_back(lead == 0x81 ? 256 : 0);
+    for (int trail = 0; trail < 256; ++trail) words.push_back(static_cast<std::uint16_t>(trail < 0x40 ? '#' : 0x4E00 + trail));
+  }
+  words[part] = static_cast<std::uint16_t>(words.size() - part);
+  words.push_back(0);
+  auto bytesOf = [doubleByte](int unit) -> int {
+    if (unit < 0x80) return unit;
+    if (unit >= 0x480 && unit < 0x500 && !(doubleByte && unit == 0x481)) return unit - 0x400;
+    if (doubleByte && unit >= 0x4E40 && unit < 0x4F00) return 0x8100 | (unit - 0x4E00);
+    return '#';
+  };
+  std::string file;
+  file.reserve(2 * words.size() + (doubleByte ? 2 : 1) * 0x10000);
+  for (std::uint16_t w : words) file += {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
+  for (int unit = 0; unit < 0x10000; ++unit) {
+    const int bytes = bytesOf(unit);
+    file += static_cast<char>(bytes & 0xFF);
+    if (doubleByte) file += static_cast<char>(bytes >> 8);
+  }
+  return file;
+}
+
+std::string WithWord(std::string file, std::size_t index, std::uint16_t value) {
+  file[2 * index] = static_cast<char>(value & 0xFF);
+  file[2 * index + 1] = static_cast<char>(value >> 8);
+  return file;
+}
+
+// The tables are read as their form says: a table of the test's making gives
+// its own characters, and its own default character.
+TEST(CodePageTest, ATableIsReadAsItsFormSays) {
+  platform::testing::CodePageTables tables({{1252, MakeTable(1252, false)}, {949, MakeTable(949, true)}});
+  if (!tables.active()) GTEST_SKIP() << "the system keeps its own tables";
+  EXPECT_EQ(ToBytes(1252, {u'a', 0x485, 0x4E41}), "a\x85#");
+  EXPECT_EQ(ToUnits(1252, "a\x85"), (std::u16string{u'a', 0x485}));
+  EXPECT_EQ(Hex(ToBytes(949, {0x4E41, 0x482, u'a', 0x4E20})), Hex("\x81\x41\x82" "a#"));
+  EXPECT_EQ(ToUnits(949, "\x81\x41\x82" "a\x81\x20\x81"), (std::u16string{0x4E41, 0x482, u'a', u'#', u'#'}));
+}
+
+// A table that is missing, or whose parts do not fit in it, is refused whole:
+// its page fails as an unknown one, and nothing is read outside the file.
+TEST(CodePageTest, ADamagedTableIsRefused) {
+  const std::string single = MakeTable(1252, false);
+  const std::string dual = MakeTable(949, true);
+  struct Case {
+    const char* what;
+    std::uint32_t page;
+    std::vector<std::pair<std::uint32_t, std::string>> files;
+  };
+  const Case cases[] = {
+      {"no file", 1252, {}},
+      {"empty", 1252, {{1252, ""}}},
+      {"another page's table", 1252, {{1252, MakeTable(1250, false)}}},
+      {"cut by a byte", 1252, {{1252, single.substr(0, single.size() - 1)}}},
+      {"cut by a byte", 949, {{949, dual.substr(0, dual.size() - 1)}}},
+      {"header shorter than its fields", 1252, {{1252, WithWord(single, 0, 12)}}},
+      {"header past the end", 1252, {{1252, WithWord(single, 0, 0xFFFF)}}},
+      {"byte-to-unit part past the end", 1252, {{1252, WithWord(single, 13, 0xFFFF)}}},
+      {"byte-to-unit part too short for its units", 1252, {{1252, WithWord(single, 13, 200)}}},
+      {"a glyph table with no room", 1252, {{1252, WithWord(single, 270, 1)}}},
+      {"a lead byte's table past its part", 949, {{949, WithWord(dual, 272 + 0x81, 0xFF00)}}},
+      {"cut inside the byte-to-unit part", 949, {{949, dual.substr(0, 600)}}},
+      {"lead bytes past their part and the end", 949, {{949, WithWord(dual.substr(0, 800), 13, 386)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " (" + std::to_string(c.page) + ")");
+    platform::testing::CodePageTables tables(c.files);
+    if (!tables.active()) GTEST_SKIP() << "the system keeps its own tables";
+    char bytes[8];
+    char16_t units[8];
+    platform::SetLastError(0);
+    EXPECT_EQ(platform::WideCharToMultiByte(c.page, 0, u"ab", 2, bytes, 8), 0);
+    EXPECT_EQ(platform::GetLastError(), kErrorInvalidParameter);
+    platform::SetLastError(0);
+    EXPECT_EQ(platform::MultiByteToWideChar(c.page, 0, "ab", 2, units, 8), 0);
+    EXPECT_EQ(platform::GetLastError(), kErrorInvalidParameter);
+  }
+  // With the test's tables gone, the installed ones serve again.
+  EXPECT_EQ(ToBytes(1252, Utf16("ā")), "a");
 }
 
 }  // namespace
