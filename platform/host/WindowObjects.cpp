@@ -13,9 +13,12 @@
 namespace platform::host {
 namespace {
 
+constexpr std::uint32_t kErrorInvalidIndex = 1413;  // ERROR_INVALID_INDEX
+
 struct WindowTable {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
   std::uintptr_t next = 0x10010;
+  WindowHandle active = nullptr;
 };
 
 WindowTable& Table() {
@@ -59,6 +62,19 @@ std::vector<WindowHandle> OwnedWindows(WindowHandle owner) {
   for (const auto& entry : Table().windows)
     if (entry.second->owner == owner) owned.push_back(entry.second->handle);
   return owned;
+}
+
+std::vector<WindowHandle> TopLevelWindows() {
+  std::vector<WindowHandle> found;
+  for (const auto& entry : Table().windows)
+    if (!entry.second->parent) found.push_back(entry.second->handle);
+  return found;
+}
+
+WindowHandle TopLevelOf(WindowHandle window) {
+  Window* w = LookupWindow(window);
+  while (w && w->parent) w = LookupWindow(w->parent);
+  return w ? w->handle : nullptr;
 }
 
 bool IsDescendant(WindowHandle ancestor, WindowHandle window) {
@@ -177,6 +193,50 @@ int GetDlgCtrlID(WindowHandle window) {
 
 bool IsWindow(WindowHandle window) { return LookupWindow(window) != nullptr; }
 
+WindowHandle GetWindow(WindowHandle window, std::uint32_t relation) {
+  Window* w = Valid(window);
+  if (!w || relation != GW_OWNER) return nullptr;
+  return w->parent ? nullptr : w->owner;
+}
+
+WindowHandle GetParent(WindowHandle window) {
+  Window* w = Valid(window);
+  if (!w) return nullptr;
+  return w->parent ? w->parent : w->owner;
+}
+
+std::int32_t GetWindowLongW(WindowHandle window, int index) {
+  Window* w = Valid(window);
+  if (!w) return 0;
+  if (index == GWL_STYLE) return static_cast<std::int32_t>(w->style);
+  if (index == GWL_EXSTYLE) return static_cast<std::int32_t>(w->exStyle);
+  SetLastError(host::kErrorInvalidIndex);
+  return 0;
+}
+
+WindowHandle GetLastActivePopup(WindowHandle window) {
+  Window* w = Valid(window);
+  if (!w) return nullptr;
+  return LookupWindow(w->lastActivePopup) ? w->lastActivePopup : window;
+}
+
+WindowHandle GetActiveWindow() { return host::Table().active; }
+
+WindowHandle SetActiveWindow(WindowHandle window) {
+  host::WindowTable& table = host::Table();
+  const WindowHandle before = table.active;
+  if (!window) {
+    table.active = nullptr;
+    return before;
+  }
+  // Activation goes to the top-level window; each of its owners remembers it.
+  const WindowHandle top = host::TopLevelOf(window);
+  if (!Valid(top)) return nullptr;
+  table.active = top;
+  for (Window* w = LookupWindow(top); w; w = LookupWindow(w->owner)) w->lastActivePopup = top;
+  return before;
+}
+
 bool DestroyWindow(WindowHandle window) {
   Window* w = Valid(window);
   if (!w) return false;
@@ -202,7 +262,10 @@ bool DestroyWindow(WindowHandle window) {
     }
   }
   host::RemovePostedMessages(window);
+  // Activation passes to the owner, as when a dialog ends.
+  const WindowHandle owner = w->owner;
   host::ForgetWindow(window);
+  if (host::Table().active == window) SetActiveWindow(IsWindow(owner) ? owner : nullptr);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paint.h"
 #include "platform/Window.h"
 
 namespace platform::host {
@@ -24,9 +25,13 @@ struct Window {
   std::uint32_t exStyle = 0;
   std::u16string text;
   WindowHandle parent = nullptr;  // controls: their dialog
-  WindowHandle owner = nullptr;   // dialogs: the window given at creation
+  WindowHandle owner = nullptr;   // dialogs: the top-level window of the one given at creation
   std::vector<WindowHandle> children;
   bool destroying = false;
+  // Screen coordinates; controls keep an empty one.
+  Rect rect{0, 0, 0, 0};
+  // Top-level windows: the last of its owned popups (or itself) to be active.
+  WindowHandle lastActivePopup = nullptr;
 
   // Dialogs.
   DialogProc proc = nullptr;
@@ -49,6 +54,10 @@ void ForgetWindow(WindowHandle handle);
 // Windows owned by the given one (dialogs created with it as their parent).
 std::vector<WindowHandle> OwnedWindows(WindowHandle owner);
 bool IsDescendant(WindowHandle ancestor, WindowHandle window);
+// Every window that is no control, owned or not.
+std::vector<WindowHandle> TopLevelWindows();
+// The window itself, or for a control the top-level window it sits in.
+WindowHandle TopLevelOf(WindowHandle window);
 
 // The window's procedure: the dialog manager around a dialog's procedure,
 // or the control's class procedure.
