@@ -275,7 +275,10 @@ bool EndDialog(WindowHandle dialog, std::intptr_t result) {
   const WindowHandle owner = w->owner;
   if (IsWindow(owner)) EnableWindow(owner, true);
   w->style &= ~host::kStyleVisible;
-  if (GetActiveWindow() == dialog) SetActiveWindow(IsWindow(owner) ? owner : nullptr);
+  if (GetActiveWindow() == dialog) {
+    if (IsWindow(owner)) SetActiveWindow(owner);
+    else host::ActivateOtherWindow(dialog);
+  }
   return true;
 }
 

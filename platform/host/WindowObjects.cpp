@@ -19,6 +19,9 @@ struct WindowTable {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
   std::uintptr_t next = 0x10010;
   WindowHandle active = nullptr;
+  // Top-level windows by when they were last activated, the latest last:
+  // where activation goes when the active one leaves (Windows' z-order).
+  std::vector<WindowHandle> activations;
 };
 
 WindowTable& Table() {
@@ -55,7 +58,27 @@ Window* LookupWindow(WindowHandle handle) {
   return it == table.windows.end() ? nullptr : it->second.get();
 }
 
-void ForgetWindow(WindowHandle handle) { Table().windows.erase(reinterpret_cast<std::uintptr_t>(handle)); }
+void ForgetWindow(WindowHandle handle) {
+  WindowTable& table = Table();
+  table.windows.erase(reinterpret_cast<std::uintptr_t>(handle));
+  auto& order = table.activations;
+  order.erase(std::remove(order.begin(), order.end(), handle), order.end());
+}
+
+void ActivateOtherWindow(WindowHandle leaving) {
+  // Its owner if that can take activation, else the one active before it.
+  auto usable = [leaving](WindowHandle candidate) {
+    const Window* w = LookupWindow(candidate);
+    return w && candidate != leaving && !w->parent && !w->destroying && (w->style & kStyleVisible) &&
+           !(w->style & kStyleDisabled);
+  };
+  WindowHandle next = nullptr;
+  if (const Window* w = LookupWindow(leaving); w && usable(w->owner)) next = w->owner;
+  const auto& order = Table().activations;
+  for (auto it = order.rbegin(); !next && it != order.rend(); ++it)
+    if (usable(*it)) next = *it;
+  SetActiveWindow(next);
+}
 
 std::vector<WindowHandle> OwnedWindows(WindowHandle owner) {
   std::vector<WindowHandle> owned;
@@ -233,6 +256,9 @@ WindowHandle SetActiveWindow(WindowHandle window) {
   const WindowHandle top = host::TopLevelOf(window);
   if (!Valid(top)) return nullptr;
   table.active = top;
+  auto& order = table.activations;
+  order.erase(std::remove(order.begin(), order.end(), top), order.end());
+  order.push_back(top);
   for (Window* w = LookupWindow(top); w; w = LookupWindow(w->owner)) w->lastActivePopup = top;
   return before;
 }
@@ -262,10 +288,8 @@ bool DestroyWindow(WindowHandle window) {
     }
   }
   host::RemovePostedMessages(window);
-  // Activation passes to the owner, as when a dialog ends.
-  const WindowHandle owner = w->owner;
+  if (host::Table().active == window) host::ActivateOtherWindow(window);
   host::ForgetWindow(window);
-  if (host::Table().active == window) SetActiveWindow(IsWindow(owner) ? owner : nullptr);
   return true;
 }
 

@@ -58,6 +58,9 @@ bool IsDescendant(WindowHandle ancestor, WindowHandle window);
 std::vector<WindowHandle> TopLevelWindows();
 // The window itself, or for a control the top-level window it sits in.
 WindowHandle TopLevelOf(WindowHandle window);
+// Activation leaves the window: to its owner, or to the visible, enabled
+// top-level window that was active most recently.
+void ActivateOtherWindow(WindowHandle leaving);
 
 // The window's procedure: the dialog manager around a dialog's procedure,
 // or the control's class procedure.
