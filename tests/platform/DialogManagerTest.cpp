@@ -206,8 +206,9 @@ TEST_F(DialogManagerTest, TheModalRunTurnsEscapeAndEnterIntoCancelAndOk) {
 }
 
 TEST_F(DialogManagerTest, AModalRunDisablesItsOwnerUntilEndDialogWhichActivatesItAgain) {
+  const bool activation = platform::testing::ActivationIsThisThreadsOwn();
   Create(102);
-  EXPECT_EQ(GetActiveWindow(), dialog);  // shown, so active
+  if (activation) EXPECT_EQ(GetActiveWindow(), dialog);  // shown, so active
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr);
   struct Case {
     const char* what;
@@ -251,8 +252,10 @@ TEST_F(DialogManagerTest, AModalRunDisablesItsOwnerUntilEndDialogWhichActivatesI
     ASSERT_TRUE(seen) << c.what;
     EXPECT_EQ(ownerAtInit, c.owner) << c.what;
     EXPECT_EQ(parentAtInit, c.owner) << c.what;
-    EXPECT_TRUE(boxActive) << c.what;
-    EXPECT_EQ(boxLastPopup, c.owner != nullptr) << c.what;
+    if (activation) {
+      EXPECT_TRUE(boxActive) << c.what;
+      EXPECT_EQ(boxLastPopup, c.owner != nullptr) << c.what;
+    }
     if (c.owner) {
       EXPECT_FALSE(enabledAtInit) << c.what;  // before the box's own set-up runs
       EXPECT_FALSE(enabledWhileOpen) << c.what;
@@ -260,8 +263,10 @@ TEST_F(DialogManagerTest, AModalRunDisablesItsOwnerUntilEndDialogWhichActivatesI
       EXPECT_EQ(enabledWhileOpen, c.ownerEnabledBefore) << c.what;
     }
     EXPECT_TRUE(IsWindowEnabled(dialog)) << c.what;
-    EXPECT_EQ(GetActiveWindow(), dialog) << c.what;
-    EXPECT_EQ(GetLastActivePopup(dialog), dialog) << c.what;
+    if (activation) {
+      EXPECT_EQ(GetActiveWindow(), dialog) << c.what;
+      EXPECT_EQ(GetLastActivePopup(dialog), dialog) << c.what;
+    }
   }
 }
 

@@ -270,12 +270,13 @@ class ClassLibraryDialogTest : public ::testing::Test {
 };
 
 TEST_F(ClassLibraryDialogTest, AModalDialogWithoutAParentIsOwnedByTheMainWindowWhichWaitsForIt) {
-  ASSERT_EQ(GetActiveWindow(), main.m_hWnd);
+  const bool activation = platform::testing::ActivationIsThisThreadsOwn();
+  if (activation) ASSERT_EQ(GetActiveWindow(), main.m_hWnd);
   const WhileOpen seen = RunAbout(nullptr, {main.m_hWnd});
   EXPECT_EQ(seen.owner, main.m_hWnd);
   EXPECT_EQ(seen.enabled, std::vector<bool>{false});
   EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
-  EXPECT_EQ(GetActiveWindow(), main.m_hWnd);
+  if (activation) EXPECT_EQ(GetActiveWindow(), main.m_hWnd);
 }
 
 TEST_F(ClassLibraryDialogTest, AControlGivenAsTheParentHandsTheOwnershipToItsDialog) {
@@ -300,13 +301,18 @@ TEST_F(ClassLibraryDialogTest, TheMainWindowsActivePopupOwnsTheBoxAndBothWaitFor
   CDialog popup(IDD_MAIN_DIALOG);
   ASSERT_TRUE(popup.Create());
   ASSERT_EQ(GetWindow(popup.m_hWnd, GW_OWNER), main.m_hWnd);
+  const bool activation = platform::testing::ActivationIsThisThreadsOwn();
+  if (!activation && GetLastActivePopup(main.m_hWnd) != popup.m_hWnd) {
+    popup.DestroyWindow();
+    GTEST_SKIP() << "another program took the activation before the popup had it";
+  }
   ASSERT_EQ(GetLastActivePopup(main.m_hWnd), popup.m_hWnd);
   const WhileOpen seen = RunAbout(nullptr, {main.m_hWnd, popup.m_hWnd});
   EXPECT_EQ(seen.owner, popup.m_hWnd);
   EXPECT_EQ(seen.enabled, (std::vector<bool>{false, false}));
   EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
   EXPECT_TRUE(IsWindowEnabled(popup.m_hWnd));
-  EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
+  if (activation) EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
   popup.DestroyWindow();
 }
 

@@ -20,6 +20,8 @@ WhileModal::WhileModal(std::function<bool()> step) {
 
 WhileModal::~WhileModal() { host::SetIdleHandler(nullptr); }
 
+bool ActivationIsThisThreadsOwn() { return true; }
+
 WindowHandle FindDialog(const std::u16string& caption) {
   for (WindowHandle handle : host::TopLevelWindows()) {
     const host::Window* w = host::LookupWindow(handle);
