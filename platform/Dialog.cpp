@@ -39,7 +39,7 @@ std::intptr_t CDialog::DialogProcedure(HWND hwnd, std::uint32_t message, std::ui
     Rect before{0, 0, 0, 0};
     GetWindowRect(hwnd, &before);
     const BOOL focusDefault = dialog->OnInitDialog();
-    // Unless OnInitDialog ended the window.
+    // Unless OnInitDialog destroyed the window.
     if (dialog->m_hWnd == hwnd) dialog->CentreAfterInit(before);
     return focusDefault;
   }

@@ -67,7 +67,8 @@ HWND CWnd::GetSafeOwner(HWND parent, HWND* topToEnable) {
   while (owner && (static_cast<std::uint32_t>(GetWindowLongW(owner, GWL_STYLE)) & WS_CHILD)) owner = GetParent(owner);
   HWND top = owner;
   for (HWND up = owner; up; up = GetParent(up)) top = up;
-  // Without a parent, a box goes over what the user last had in front of him.
+  // Without a parent, a box goes over the main window's popup that was active
+  // last (the main window itself when it has none).
   if (!parent && owner) owner = GetLastActivePopup(owner);
   if (topToEnable) {
     *topToEnable = nullptr;
