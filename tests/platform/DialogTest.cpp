@@ -21,6 +21,7 @@
 #ifndef _WIN32
 #include "platform/host/HostPaint.h"
 #include "platform/host/HostScreen.h"
+#include "platform/host/HostWindows.h"
 #endif
 
 namespace {
@@ -315,6 +316,28 @@ TEST_F(ClassLibraryDialogTest, TheMainWindowsActivePopupOwnsTheBoxAndBothWaitFor
   if (activation) EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
   popup.DestroyWindow();
 }
+
+#ifndef _WIN32
+TEST_F(ClassLibraryDialogTest, AMessageBoxIsOwnedAsAModalDialogIs) {
+  // Host only: its boxes are answered at once, and the record keeps the owner.
+  CDialog popup(IDD_MAIN_DIALOG);
+  struct Case {
+    const char* what;
+    bool mainWindow, popup;
+  };
+  for (const Case& c : {Case{"main window", true, false}, Case{"its active popup", true, true},
+                        Case{"no main window", false, false}}) {
+    app.m_pMainWnd = c.mainWindow ? &main : nullptr;
+    if (c.popup) ASSERT_TRUE(popup.Create());
+    AfxMessageBox(u"Finished");
+    ASSERT_FALSE(host::MessageBoxLog().empty());
+    const WindowHandle expected = c.popup ? popup.m_hWnd : c.mainWindow ? main.m_hWnd : nullptr;
+    EXPECT_EQ(host::MessageBoxLog().back().owner, expected) << c.what;
+    EXPECT_TRUE(IsWindowEnabled(main.m_hWnd)) << c.what;
+    popup.DestroyWindow();
+  }
+}
+#endif
 
 TEST_F(ClassLibraryDialogTest, TheMainDialogOpensCentredOnTheWorkArea) {
   const Rect area = WorkArea();
