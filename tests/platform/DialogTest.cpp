@@ -341,8 +341,13 @@ TEST_F(ClassLibraryDialogTest, AMessageBoxIsOwnedAsAModalDialogIs) {
 
 TEST_F(ClassLibraryDialogTest, TheMainDialogOpensCentredOnTheWorkArea) {
   const Rect area = WorkArea();
-  EXPECT_TRUE(CentredOver(WindowRect(main.m_hWnd), area));
-  EXPECT_TRUE(Inside(WindowRect(main.m_hWnd), area));
+  const Rect r = WindowRect(main.m_hWnd);
+  EXPECT_TRUE(CentredOver(r, area));
+  EXPECT_TRUE(Inside(r, area));
+  // 319 by 150 dialog units of its 9-point font in a 3-pixel frame with a
+  // caption, as Wine lays it out.
+  EXPECT_EQ(r.right - r.left, 564);
+  EXPECT_EQ(r.bottom - r.top, 288);
 #ifndef _WIN32
   // Other work areas: one that does not start at the screen's corner, and
   // one too small for the dialog, which then keeps the area's top-left corner.
@@ -355,15 +360,13 @@ TEST_F(ClassLibraryDialogTest, TheMainDialogOpensCentredOnTheWorkArea) {
     CDialog other(IDD_MAIN_DIALOG);
     app.m_pMainWnd = &other;  // as the program's start-up has it
     ASSERT_TRUE(other.Create());
-    const Rect r = WindowRect(other.m_hWnd);
+    const Rect placed = WindowRect(other.m_hWnd);
     if (c.fits) {
-      EXPECT_TRUE(CentredOver(r, c.area));
+      EXPECT_TRUE(CentredOver(placed, c.area));
     } else {
-      EXPECT_EQ(r.left, c.area.left);
-      EXPECT_EQ(r.top, c.area.top);
+      EXPECT_EQ(placed.left, c.area.left);
+      EXPECT_EQ(placed.top, c.area.top);
     }
-    EXPECT_EQ(r.right - r.left, 564);  // 319 by 150 dialog units in a 3-pixel frame with a caption
-    EXPECT_EQ(r.bottom - r.top, 288);
     other.DestroyWindow();
   }
 #endif
@@ -387,6 +390,8 @@ TEST_F(ClassLibraryDialogTest, TheAboutBoxOpensCentredOverItsOwnerAndInsideTheWo
     const Rect owner = WindowRect(main.m_hWnd);
     const Rect about = RunAbout(nullptr).rect;
     EXPECT_TRUE(Inside(about, area)) << c.what;
+    EXPECT_EQ(about.right - about.left, 417) << c.what;  // 235 by 61 units
+    EXPECT_EQ(about.bottom - about.top, 132) << c.what;
     if (Inside(owner, area)) {
       EXPECT_TRUE(CentredOver(about, owner)) << c.what;
     } else if (c.x > area.left) {
