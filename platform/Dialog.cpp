@@ -4,7 +4,10 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/DialogTemplateOrigin.h"
 #include "platform/Resources.h"
+#include "platform/WinApp.h"
+#include "platform/WindowPlacement.h"
 
 using namespace platform;
 
@@ -33,7 +36,12 @@ std::intptr_t CDialog::DialogProcedure(HWND hwnd, std::uint32_t message, std::ui
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     SetDialogUserData(hwnd, dialog);
     dialog->Attach(hwnd);
-    return dialog->OnInitDialog();
+    Rect before{0, 0, 0, 0};
+    GetWindowRect(hwnd, &before);
+    const BOOL focusDefault = dialog->OnInitDialog();
+    // Unless OnInitDialog destroyed the window.
+    if (dialog->m_hWnd == hwnd) dialog->CentreAfterInit(before);
+    return focusDefault;
   }
   auto* dialog = static_cast<CDialog*>(GetDialogUserData(hwnd));
   if (!dialog) return 0;
@@ -51,13 +59,19 @@ std::intptr_t CDialog::DialogProcedure(HWND hwnd, std::uint32_t message, std::ui
 }
 
 std::intptr_t CDialog::DoModal() {
-  HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-  return DialogBoxParamW(static_cast<int>(m_templateId), parent, &CDialog::DialogProcedure,
-                         reinterpret_cast<std::intptr_t>(this));
+  // The dialog manager disables the owner until EndDialog, which enables and
+  // activates it again; a further top-level window above it is ours to give back.
+  HWND top = nullptr;
+  HWND owner = GetSafeOwner(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, &top);
+  const std::intptr_t result = DialogBoxParamW(static_cast<int>(m_templateId), owner, &CDialog::DialogProcedure,
+                                               reinterpret_cast<std::intptr_t>(this));
+  if (top) platform::EnableWindow(top, true);
+  return result;
 }
 
 BOOL CDialog::Create() {
-  HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  CWnd* main = AfxGetMainWnd();
+  HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : main ? main->m_hWnd : nullptr;
   HWND hwnd = CreateDialogParamW(static_cast<int>(m_templateId), parent, &CDialog::DialogProcedure,
                                  reinterpret_cast<std::intptr_t>(this));
   return hwnd ? TRUE : FALSE;
@@ -86,6 +100,23 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::CheckAutoCenter() {
+  ResourceBytes resource = FindResourceBytes(RT_DIALOG, m_templateId);
+  return resource.data && TemplateWantsCentring(resource.data, resource.size) ? TRUE : FALSE;
+}
+
+void CDialog::CentreAfterInit(const Rect& before) {
+  // Not one that OnInitDialog showed or moved itself, nor a child.
+  if (IsWindowVisible(m_hWnd) || (GetStyle() & WS_CHILD)) return;
+  Rect now{0, 0, 0, 0};
+  if (!GetWindowRect(m_hWnd, &now) || now.left != before.left || now.top != before.top) return;
+  // A modeless dialog beside an enabled owner stays where it is put.
+  HWND owner = GetWindow(m_hWnd, GW_OWNER);
+  if (owner && platform::IsWindowEnabled(owner)) return;
+  if (!CheckAutoCenter()) return;
+  CenterWindow();
+}
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   CDataExchange exchange(this, saveAndValidate);

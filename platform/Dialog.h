@@ -1,6 +1,7 @@
 #pragma once
 // Dialogs made from the program's templates: the modal run, data exchange and
 // the initial list items the template's initial data carries.
+#include "platform/Paint.h"
 #include "platform/Wnd.h"
 
 class CDataExchange {
@@ -20,9 +21,11 @@ class CDialog : public CWnd {
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
   ~CDialog() override;
 
-  // Creates the window from the template, runs it until EndDialog, destroys it.
+  // Creates the window from the template, runs it until EndDialog, destroys
+  // it. Its owner (CWnd::GetSafeOwner) takes no input meanwhile.
   virtual std::intptr_t DoModal();
-  // Creates the window without a modal run (the caller drives it).
+  // Creates the window without a modal run (the caller drives it), owned by
+  // the parent or else the main window.
   BOOL Create();
   void DestroyWindow();
   void EndDialog(int result);
@@ -38,11 +41,16 @@ class CDialog : public CWnd {
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
   // Carries out the template's initial data (RT_DLGINIT): list items.
   BOOL ExecuteDlgInit(UINT templateId);
+  // Whether the template asks the class library to centre the dialog.
+  virtual BOOL CheckAutoCenter();
 
  private:
   static std::intptr_t DialogProcedure(HWND hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
   void OnOkCommand() { OnOK(); }
   void OnCancelCommand() { OnCancel(); }
+  // After OnInitDialog: centres a modal or unowned dialog that is still
+  // hidden where its template put it, if CheckAutoCenter says so.
+  void CentreAfterInit(const platform::Rect& before);
 
   UINT m_templateId;
   CWnd* m_pParentWnd;

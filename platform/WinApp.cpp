@@ -22,13 +22,18 @@ int CWinApp::Run() { return 0; }
 
 CWinApp* AfxGetApp() { return theOnlyApp; }
 
+CWnd* AfxGetMainWnd() { return theOnlyApp ? theOnlyApp->m_pMainWnd : nullptr; }
+
 void AfxEnableControlContainer() {}
 
 int AfxMessageBox(const char16_t* text, UINT type, UINT) {
   CWinApp* app = AfxGetApp();
-  HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+  HWND top = nullptr;
+  HWND owner = CWnd::GetSafeOwner(nullptr, &top);
   const char16_t* caption = app && app->m_pszAppName ? app->m_pszAppName : u"Quorbel";
-  return platform::MessageBoxW(owner, text, caption, type);
+  const int result = platform::MessageBoxW(owner, text, caption, type);
+  if (top) platform::EnableWindow(top, true);
+  return result;
 }
 
 int AfxWinMain() {

@@ -22,9 +22,12 @@ class CWinApp : public CCmdTarget {
 };
 
 CWinApp* AfxGetApp();
+// The application's main window, or null.
+CWnd* AfxGetMainWnd();
 void AfxEnableControlContainer();
 
-// A modal box with the text and an OK button, owned by the main window.
+// A modal box with the text and an OK button, owned as a modal dialog is
+// (CWnd::GetSafeOwner with no parent).
 int AfxMessageBox(const char16_t* text, UINT type = platform::MB_OK, UINT helpId = 0);
 
 // The class library's entry: InitInstance, then Run only if it said TRUE.

@@ -55,6 +55,13 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
 constexpr std::uint32_t SC_CLOSE = 0xF060;
+
+constexpr std::uint32_t GW_OWNER = 4;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr std::uint32_t WS_CHILD = 0x40000000;
+constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+constexpr std::uint32_t WS_MINIMIZE = 0x20000000;
 constexpr std::uint32_t VK_RETURN = 0x0D;
 constexpr std::uint32_t VK_ESCAPE = 0x1B;
 
@@ -83,6 +90,18 @@ WindowHandle GetDlgItem(WindowHandle dialog, int id);
 int GetDlgCtrlID(WindowHandle window);
 bool IsWindow(WindowHandle window);
 
+// Ownership and activation of top-level windows. GetWindow answers GW_OWNER
+// (null for a child or an unowned window); GetParent gives a child's parent
+// and a popup's owner; GetWindowLongW answers GWL_STYLE and GWL_EXSTYLE.
+WindowHandle GetWindow(WindowHandle window, std::uint32_t relation);
+WindowHandle GetParent(WindowHandle window);
+std::int32_t GetWindowLongW(WindowHandle window, int index);
+// The window's most recently active owned popup, or the window itself.
+WindowHandle GetLastActivePopup(WindowHandle window);
+WindowHandle GetActiveWindow();
+// Returns the window that was active before.
+WindowHandle SetActiveWindow(WindowHandle window);
+
 int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption,
                 std::uint32_t type);
 
@@ -91,7 +110,9 @@ int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* captio
 using DialogProc = std::intptr_t (*)(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t);
 
 // Runs the dialog of the template with the given id modally; the value given
-// to EndDialog, or -1 when the dialog could not be created.
+// to EndDialog, or -1 when the dialog could not be created. The owner (the
+// parent's top-level window) is disabled before the dialog is created;
+// EndDialog enables it again and activates it if the dialog was active.
 std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc proc,
                               std::intptr_t param);
 // Creates the dialog without running it; WM_INITDIALOG has been handled when

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "platform/Paint.h"
+#include "platform/WinApp.h"
+#include "platform/WindowPlacement.h"
+
 using namespace platform;
 
 void CWnd::SetWindowText(const char16_t* text) { SetWindowTextW(m_hWnd, text ? text : u""); }
@@ -23,6 +27,58 @@ CString CWnd::GetWindowText() const {
 BOOL CWnd::EnableWindow(BOOL enable) { return platform::EnableWindow(m_hWnd, enable != FALSE) ? TRUE : FALSE; }
 
 BOOL CWnd::IsWindowEnabled() const { return platform::IsWindowEnabled(m_hWnd) ? TRUE : FALSE; }
+
+std::uint32_t CWnd::GetStyle() const { return static_cast<std::uint32_t>(GetWindowLongW(m_hWnd, GWL_STYLE)); }
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  // Children would be centred in their parent's client area; this program
+  // centres only its dialogs.
+  if (GetStyle() & WS_CHILD) return;
+  HWND over = alternateOwner ? alternateOwner->m_hWnd : GetWindow(m_hWnd, GW_OWNER);
+  if (over && (!IsWindowVisible(over) || IsIconic(over))) over = nullptr;
+
+  Rect area{0, 0, 0, 0}, centre{0, 0, 0, 0}, self{0, 0, 0, 0};
+  if (!GetWindowRect(m_hWnd, &self)) return;
+  if (over) {
+    if (!GetWindowRect(over, &centre) || !GetMonitorWorkArea(over, &area)) return;
+  } else {
+    CWnd* main = AfxGetMainWnd();
+    if (!GetMonitorWorkArea(main ? main->m_hWnd : nullptr, &area)) return;
+    centre = area;
+  }
+  const std::int32_t width = self.right - self.left, height = self.bottom - self.top;
+  std::int32_t x = (centre.left + centre.right) / 2 - width / 2;
+  std::int32_t y = (centre.top + centre.bottom) / 2 - height / 2;
+  // Wholly inside the work area where it fits; its top-left corner in it where not.
+  if (x < area.left) x = area.left;
+  else if (x + width > area.right) x = area.right - width;
+  if (y < area.top) y = area.top;
+  else if (y + height > area.bottom) y = area.bottom - height;
+  SetWindowPos(m_hWnd, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CWnd::GetSafeOwner(HWND parent, HWND* topToEnable) {
+  HWND owner = parent;
+  if (!owner) {
+    CWnd* main = AfxGetMainWnd();
+    owner = main ? main->m_hWnd : nullptr;
+  }
+  // A popup cannot be owned by a control: the window it sits in owns it.
+  while (owner && (static_cast<std::uint32_t>(GetWindowLongW(owner, GWL_STYLE)) & WS_CHILD)) owner = GetParent(owner);
+  HWND top = owner;
+  for (HWND up = owner; up; up = GetParent(up)) top = up;
+  // Without a parent, a box goes over the main window's popup that was active
+  // last (the main window itself when it has none).
+  if (!parent && owner) owner = GetLastActivePopup(owner);
+  if (topToEnable) {
+    *topToEnable = nullptr;
+    if (top && top != owner && platform::IsWindowEnabled(top)) {
+      platform::EnableWindow(top, false);
+      *topToEnable = top;
+    }
+  }
+  return owner;
+}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return SendMessageW(m_hWnd, message, wParam, lParam);

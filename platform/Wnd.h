@@ -24,6 +24,17 @@ class CWnd : public CCmdTarget {
   CString GetWindowText() const;
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
+  std::uint32_t GetStyle() const;
+  // Centres this top-level window over its owner (or the given window), or
+  // on the work area when there is none or it is hidden or minimised; kept
+  // inside the work area of that monitor.
+  void CenterWindow(CWnd* alternateOwner = nullptr);
+
+  // The owner for a modal box: the given parent, else the main window's last
+  // active popup; never a control. When the top of that owner's chain is
+  // another window, it is disabled too and handed back in topToEnable, for
+  // the caller to enable again after the box.
+  static HWND GetSafeOwner(HWND parent, HWND* topToEnable);
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 

@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "platform/WindowPlacement.h"
 #include "platform/host/DialogTemplate.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostWindows.h"
@@ -16,6 +17,45 @@ namespace {
 
 constexpr std::uint32_t kButtonTypeMask = 0x0F;
 constexpr std::uint32_t kDefPushButton = 0x01;  // BS_DEFPUSHBUTTON
+
+constexpr std::uint32_t kStyleCaption = 0x00C00000;   // WS_CAPTION
+constexpr std::uint32_t kStyleDlgFrame = 0x00400000;  // WS_DLGFRAME
+constexpr std::uint32_t kStyleBorder = 0x00800000;    // WS_BORDER
+constexpr std::uint32_t kDialogModalFrame = 0x80;     // DS_MODALFRAME
+constexpr std::uint32_t kDialogAbsAlign = 0x01;       // DS_ABSALIGN
+
+// The dialog base units and frame metrics that Wine gives the templates'
+// 9-point fonts: 7 by 14 pixels, a 3-pixel dialog frame, a 19-pixel caption.
+constexpr int kBaseUnitX = 7;
+constexpr int kBaseUnitY = 14;
+constexpr int kDialogFrame = 3;
+constexpr int kCaption = 19;
+
+// MulDiv: rounded to the nearest, halves away from zero.
+std::int32_t MulDiv(std::int32_t value, std::int32_t numerator, std::int32_t denominator) {
+  const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
+  const std::int64_t half = denominator / 2;
+  return static_cast<std::int32_t>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+// The window's rectangle from the template: its client area in dialog units
+// with the frame around it, placed at the template's position from the
+// owner's corner (or the screen's).
+Rect TemplateRect(const DialogTemplate& layout, WindowHandle owner) {
+  std::int32_t frameX = 0, frameY = 0, caption = 0;
+  if ((layout.style & kStyleDlgFrame) || (layout.style & kDialogModalFrame)) frameX = frameY = kDialogFrame;
+  else if (layout.style & kStyleBorder) frameX = frameY = 1;
+  if ((layout.style & kStyleCaption) == kStyleCaption) caption = kCaption;
+  const std::int32_t width = MulDiv(layout.cx, kBaseUnitX, 4) + 2 * frameX;
+  const std::int32_t height = MulDiv(layout.cy, kBaseUnitY, 8) + 2 * frameY + caption;
+  std::int32_t x = MulDiv(layout.x, kBaseUnitX, 4), y = MulDiv(layout.y, kBaseUnitY, 8);
+  Rect origin{0, 0, 0, 0};
+  if (owner && !(layout.style & kDialogAbsAlign) && GetWindowRect(owner, &origin)) {
+    x += origin.left;
+    y += origin.top;
+  }
+  return Rect{x, y, x + width, y + height};
+}
 
 std::function<bool()>& IdleHandler() {
   static std::function<bool()> handler;
@@ -143,12 +183,15 @@ WindowHandle CreateDialogParamW(int templateId, WindowHandle parent, DialogProc 
     SetLastError(host::kErrorInvalidParameter);
     return nullptr;
   }
+  // A popup is owned by the top-level window of the one it is given.
+  const WindowHandle owner = host::TopLevelOf(parent);
   Window* dialog = host::NewWindow(WindowKind::kDialog, nullptr);
   // Shown once WM_INITDIALOG is done, if the template says so.
   dialog->style = layout.style & ~host::kStyleVisible;
   dialog->exStyle = layout.exStyle;
   dialog->text = layout.title;
-  dialog->owner = parent;
+  dialog->owner = owner;
+  dialog->rect = host::TemplateRect(layout, owner);
   dialog->proc = proc;
   const WindowHandle handle = dialog->handle;
 
@@ -167,17 +210,28 @@ WindowHandle CreateDialogParamW(int templateId, WindowHandle parent, DialogProc 
   host::DialogWindowProcedure(handle, WM_INITDIALOG, reinterpret_cast<std::uintptr_t>(focus), param);
   dialog = LookupWindow(handle);
   if (!dialog) return nullptr;
-  if (layout.style & host::kStyleVisible) dialog->style |= host::kStyleVisible;
+  if (layout.style & host::kStyleVisible) {
+    dialog->style |= host::kStyleVisible;
+    SetActiveWindow(handle);
+  }
   return handle;
 }
 
 std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc proc, std::intptr_t param) {
+  // The owner takes no input while the dialog runs, from before its
+  // WM_INITDIALOG on; EndDialog gives it back.
+  const WindowHandle owner = host::TopLevelOf(parent);
+  const bool disabled = owner && IsWindowEnabled(owner);
+  if (disabled) EnableWindow(owner, false);
   const WindowHandle handle = CreateDialogParamW(templateId, parent, proc, param);
-  if (!handle) return -1;
-  if (Window* dialog = LookupWindow(handle)) dialog->style |= host::kStyleVisible;
-  // The owner takes no input while the dialog runs.
-  const bool ownerWasEnabled = parent && IsWindowEnabled(parent);
-  if (ownerWasEnabled) EnableWindow(parent, false);
+  if (!handle) {
+    if (disabled && IsWindow(owner)) EnableWindow(owner, true);
+    return -1;
+  }
+  if (Window* dialog = LookupWindow(handle)) {
+    dialog->style |= host::kStyleVisible;
+    SetActiveWindow(handle);
+  }
 
   Message message;
   for (;;) {
@@ -206,7 +260,8 @@ std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc pr
     result = dialog->ended ? dialog->endResult : host::DefaultButtonId(handle, 0);
     DestroyWindow(handle);
   }
-  if (ownerWasEnabled && IsWindow(parent)) EnableWindow(parent, true);
+  // A run left without EndDialog (a quit request) leaves the owner disabled,
+  // as Wine's does.
   return result;
 }
 
@@ -215,6 +270,15 @@ bool EndDialog(WindowHandle dialog, std::intptr_t result) {
   if (!w) return false;
   w->ended = true;
   w->endResult = result;
+  // As Wine's: the owner is enabled whether or not the run disabled it; the
+  // dialog is hidden, and activation goes back to the owner.
+  const WindowHandle owner = w->owner;
+  if (IsWindow(owner)) EnableWindow(owner, true);
+  w->style &= ~host::kStyleVisible;
+  if (GetActiveWindow() == dialog) {
+    if (IsWindow(owner)) SetActiveWindow(owner);
+    else host::ActivateOtherWindow(dialog);
+  }
   return true;
 }
 

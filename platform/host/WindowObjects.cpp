@@ -14,9 +14,15 @@
 namespace platform::host {
 namespace {
 
+constexpr std::uint32_t kErrorInvalidIndex = 1413;  // ERROR_INVALID_INDEX
+
 struct WindowTable {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
   std::uintptr_t next = 0x10010;
+  WindowHandle active = nullptr;
+  // Top-level windows by when they were last activated, the latest last:
+  // where activation goes when the active one leaves (Windows' z-order).
+  std::vector<WindowHandle> activations;
 };
 
 WindowTable& Table() {
@@ -53,13 +59,46 @@ Window* LookupWindow(WindowHandle handle) {
   return it == table.windows.end() ? nullptr : it->second.get();
 }
 
-void ForgetWindow(WindowHandle handle) { Table().windows.erase(reinterpret_cast<std::uintptr_t>(handle)); }
+void ForgetWindow(WindowHandle handle) {
+  WindowTable& table = Table();
+  table.windows.erase(reinterpret_cast<std::uintptr_t>(handle));
+  auto& order = table.activations;
+  order.erase(std::remove(order.begin(), order.end(), handle), order.end());
+}
+
+void ActivateOtherWindow(WindowHandle leaving) {
+  // Its owner if that can take activation, else the one active before it.
+  auto usable = [leaving](WindowHandle candidate) {
+    const Window* w = LookupWindow(candidate);
+    return w && candidate != leaving && !w->parent && !w->destroying && (w->style & kStyleVisible) &&
+           !(w->style & kStyleDisabled);
+  };
+  WindowHandle next = nullptr;
+  if (const Window* w = LookupWindow(leaving); w && usable(w->owner)) next = w->owner;
+  const auto& order = Table().activations;
+  for (auto it = order.rbegin(); !next && it != order.rend(); ++it)
+    if (usable(*it)) next = *it;
+  SetActiveWindow(next);
+}
 
 std::vector<WindowHandle> OwnedWindows(WindowHandle owner) {
   std::vector<WindowHandle> owned;
   for (const auto& entry : Table().windows)
     if (entry.second->owner == owner) owned.push_back(entry.second->handle);
   return owned;
+}
+
+std::vector<WindowHandle> TopLevelWindows() {
+  std::vector<WindowHandle> found;
+  for (const auto& entry : Table().windows)
+    if (!entry.second->parent) found.push_back(entry.second->handle);
+  return found;
+}
+
+WindowHandle TopLevelOf(WindowHandle window) {
+  Window* w = LookupWindow(window);
+  while (w && w->parent) w = LookupWindow(w->parent);
+  return w ? w->handle : nullptr;
 }
 
 bool IsDescendant(WindowHandle ancestor, WindowHandle window) {
@@ -187,6 +226,53 @@ int GetDlgCtrlID(WindowHandle window) {
 
 bool IsWindow(WindowHandle window) { return LookupWindow(window) != nullptr; }
 
+WindowHandle GetWindow(WindowHandle window, std::uint32_t relation) {
+  Window* w = Valid(window);
+  if (!w || relation != GW_OWNER) return nullptr;
+  return w->parent ? nullptr : w->owner;
+}
+
+WindowHandle GetParent(WindowHandle window) {
+  Window* w = Valid(window);
+  if (!w) return nullptr;
+  return w->parent ? w->parent : w->owner;
+}
+
+std::int32_t GetWindowLongW(WindowHandle window, int index) {
+  Window* w = Valid(window);
+  if (!w) return 0;
+  if (index == GWL_STYLE) return static_cast<std::int32_t>(w->style);
+  if (index == GWL_EXSTYLE) return static_cast<std::int32_t>(w->exStyle);
+  SetLastError(host::kErrorInvalidIndex);
+  return 0;
+}
+
+WindowHandle GetLastActivePopup(WindowHandle window) {
+  Window* w = Valid(window);
+  if (!w) return nullptr;
+  return LookupWindow(w->lastActivePopup) ? w->lastActivePopup : window;
+}
+
+WindowHandle GetActiveWindow() { return host::Table().active; }
+
+WindowHandle SetActiveWindow(WindowHandle window) {
+  host::WindowTable& table = host::Table();
+  const WindowHandle before = table.active;
+  if (!window) {
+    table.active = nullptr;
+    return before;
+  }
+  // Activation goes to the top-level window; each of its owners remembers it.
+  const WindowHandle top = host::TopLevelOf(window);
+  if (!Valid(top)) return nullptr;
+  table.active = top;
+  auto& order = table.activations;
+  order.erase(std::remove(order.begin(), order.end(), top), order.end());
+  order.push_back(top);
+  for (Window* w = LookupWindow(top); w; w = LookupWindow(w->owner)) w->lastActivePopup = top;
+  return before;
+}
+
 bool DestroyWindow(WindowHandle window) {
   Window* w = Valid(window);
   if (!w) return false;
@@ -212,6 +298,7 @@ bool DestroyWindow(WindowHandle window) {
     }
   }
   host::RemovePostedMessages(window);
+  if (host::Table().active == window) host::ActivateOtherWindow(window);
   host::ForgetWindow(window);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paint.h"
 #include "platform/Window.h"
 
 namespace platform::host {
@@ -26,9 +27,13 @@ struct Window {
   // Set by WM_SETICON: ICON_SMALL, ICON_BIG.
   std::intptr_t icons[2] = {};
   WindowHandle parent = nullptr;  // controls: their dialog
-  WindowHandle owner = nullptr;   // dialogs: the window given at creation
+  WindowHandle owner = nullptr;   // dialogs: the top-level window of the one given at creation
   std::vector<WindowHandle> children;
   bool destroying = false;
+  // Screen coordinates; controls keep an empty one.
+  Rect rect{0, 0, 0, 0};
+  // Top-level windows: the last of its owned popups (or itself) to be active.
+  WindowHandle lastActivePopup = nullptr;
 
   // Dialogs.
   DialogProc proc = nullptr;
@@ -51,6 +56,13 @@ void ForgetWindow(WindowHandle handle);
 // Windows owned by the given one (dialogs created with it as their parent).
 std::vector<WindowHandle> OwnedWindows(WindowHandle owner);
 bool IsDescendant(WindowHandle ancestor, WindowHandle window);
+// Every window that is no control, owned or not.
+std::vector<WindowHandle> TopLevelWindows();
+// The window itself, or for a control the top-level window it sits in.
+WindowHandle TopLevelOf(WindowHandle window);
+// Activation leaves the window: to its owner, or to the visible, enabled
+// top-level window that was active most recently.
+void ActivateOtherWindow(WindowHandle leaving);
 
 // The window's procedure: the dialog manager around a dialog's procedure,
 // or the control's class procedure.

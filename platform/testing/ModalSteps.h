@@ -18,6 +18,12 @@ class WhileModal {
   WhileModal& operator=(const WhileModal&) = delete;
 };
 
+// Whether this thread's active window changes only by what it does itself.
+// Not under Wine, where the test programs share one desktop and any of them
+// may take the activation at any moment: activation is checked on host and
+// in the end-to-end run, which has a display of its own.
+bool ActivationIsThisThreadsOwn();
+
 // A top-level dialog of this program with exactly this caption, or null.
 WindowHandle FindDialog(const std::u16string& caption);
 

@@ -68,6 +68,18 @@ int GetDlgCtrlID(WindowHandle window) { return ::GetDlgCtrlID(Hwnd(window)); }
 
 bool IsWindow(WindowHandle window) { return ::IsWindow(Hwnd(window)) != FALSE; }
 
+WindowHandle GetWindow(WindowHandle window, std::uint32_t relation) { return ::GetWindow(Hwnd(window), relation); }
+
+WindowHandle GetParent(WindowHandle window) { return ::GetParent(Hwnd(window)); }
+
+std::int32_t GetWindowLongW(WindowHandle window, int index) { return ::GetWindowLongW(Hwnd(window), index); }
+
+WindowHandle GetLastActivePopup(WindowHandle window) { return ::GetLastActivePopup(Hwnd(window)); }
+
+WindowHandle GetActiveWindow() { return ::GetActiveWindow(); }
+
+WindowHandle SetActiveWindow(WindowHandle window) { return ::SetActiveWindow(Hwnd(window)); }
+
 int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption,
                 std::uint32_t type) {
   return ::MessageBoxW(Hwnd(owner), win32::Wide(text), win32::Wide(caption), type);

@@ -1,5 +1,6 @@
 // The main dialog's shell: its report path, its first display, the system
-// menu's About item, minimised painting, and the three ways its modal run ends.
+// menu's About item (owned and modal), minimised painting, where it opens,
+// and the three ways its modal run ends.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "platform/File.h"
 #include "platform/Icon.h"
 #include "platform/Menu.h"
+#include "platform/WinApp.h"
 #include "platform/Window.h"
+#include "platform/WindowPlacement.h"
 #include "platform/testing/ModalSteps.h"
 #include "platform/testing/TempFolder.h"
 #ifndef _WIN32
@@ -29,6 +32,19 @@ void DrainQueue() {
   for (int i = 0; i < 1000 && platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE); ++i) {
     if (message.message != platform::WM_QUIT) platform::DispatchMessageW(&message);
   }
+}
+
+platform::Rect WindowRect(WindowHandle window) {
+  platform::Rect r{0, 0, 0, 0};
+  EXPECT_TRUE(platform::GetWindowRect(window, &r));
+  return r;
+}
+
+// Centred: the margins on either side differ by the odd pixel at most.
+bool CentredOver(const platform::Rect& r, const platform::Rect& over) {
+  const int dx = (r.left - over.left) - (over.right - r.right);
+  const int dy = (r.top - over.top) - (over.bottom - r.bottom);
+  return dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
 }
 
 std::u16string TempFolderText() {
@@ -91,7 +107,9 @@ END_MESSAGE_MAP()
 
 class QuorbelDlgTest : public ::testing::Test {
  protected:
+  // The main window, as the application's start-up makes it.
   void SetUp() override {
+    app.m_pMainWnd = &dialog;
     ASSERT_TRUE(dialog.Create());
     DrainQueue();
   }
@@ -100,15 +118,26 @@ class QuorbelDlgTest : public ::testing::Test {
     DrainQueue();
   }
 
-  // Sends the system command; true when an About box opened (and was
-  // ended with its OK) while the command was handled.
-  bool AboutOpenedBy(std::uintptr_t command) {
+  // What an About box met while it was open.
+  struct About {
     bool opened = false;
+    WindowHandle owner = nullptr;
+    bool dialogEnabled = true;
+    platform::Rect rect{0, 0, 0, 0};
+  };
+
+  // Sends the system command; tells whether an About box opened (it is
+  // ended with its OK) while the command was handled, and what it met.
+  About AboutOpenedBy(std::uintptr_t command) {
+    About seen;
     {
       platform::testing::WhileModal closeAbout([&] {
         WindowHandle about = platform::testing::FindDialog(kAboutCaption);
         if (!about) return true;
-        opened = true;
+        seen.opened = true;
+        seen.owner = platform::GetWindow(about, platform::GW_OWNER);
+        seen.dialogEnabled = platform::IsWindowEnabled(dialog.m_hWnd);
+        seen.rect = WindowRect(about);
         platform::PostMessageW(about, platform::WM_COMMAND,
                                platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED), 0);
         return false;
@@ -116,9 +145,10 @@ class QuorbelDlgTest : public ::testing::Test {
       platform::SendMessageW(dialog.m_hWnd, platform::WM_SYSCOMMAND, command, 0);
     }
     DrainQueue();
-    return opened;
+    return seen;
   }
 
+  CWinApp app;
   PaintProbeDialog dialog;
 };
 
@@ -154,18 +184,29 @@ TEST_F(QuorbelDlgTest, SystemMenuEndsWithASeparatorAndTheAboutItemInTheLanguageO
 
 TEST_F(QuorbelDlgTest, EverySystemCommandOfTheAboutItemsSixteenOpensTheAboutBox) {
   for (std::uintptr_t command : {0x0010u, 0x0011u, 0x0018u, 0x001Fu}) {
-    EXPECT_TRUE(AboutOpenedBy(command)) << std::hex << command;
+    EXPECT_TRUE(AboutOpenedBy(command).opened) << std::hex << command;
   }
   EXPECT_EQ(dialog.m_stop, 0);
 }
 
 TEST_F(QuorbelDlgTest, OtherSystemCommandsGoToTheDefaultProcessing) {
-  EXPECT_FALSE(AboutOpenedBy(0x0020));
-  EXPECT_FALSE(AboutOpenedBy(0x0000));
+  EXPECT_FALSE(AboutOpenedBy(0x0020).opened);
+  EXPECT_FALSE(AboutOpenedBy(0x0000).opened);
   EXPECT_EQ(dialog.m_stop, 0);
   // The default processing of Close comes back as WM_CLOSE, which stops.
-  EXPECT_FALSE(AboutOpenedBy(platform::SC_CLOSE));
+  EXPECT_FALSE(AboutOpenedBy(platform::SC_CLOSE).opened);
   EXPECT_EQ(dialog.m_stop, 1);
+}
+
+TEST_F(QuorbelDlgTest, TheAboutBoxIsModalToTheDialogAndOpensCentredOverIt) {
+  const About seen = AboutOpenedBy(IDM_ABOUTBOX);
+  ASSERT_TRUE(seen.opened);
+  EXPECT_EQ(seen.owner, dialog.m_hWnd);
+  EXPECT_FALSE(seen.dialogEnabled);
+  EXPECT_TRUE(CentredOver(seen.rect, WindowRect(dialog.m_hWnd)));
+  // Given back when the box ends.
+  EXPECT_TRUE(platform::IsWindowEnabled(dialog.m_hWnd));
+  if (platform::testing::ActivationIsThisThreadsOwn()) EXPECT_EQ(platform::GetActiveWindow(), dialog.m_hWnd);
 }
 
 TEST_F(QuorbelDlgTest, TheDialogsIconIsItsDragIconAndBothWindowIcons) {
@@ -245,6 +286,23 @@ class QuorbelDlgModalTest : public ::testing::Test {
     return result;
   }
 };
+
+TEST_F(QuorbelDlgModalTest, TheModalRunOpensCentredOnTheWorkAreaWithoutAnOwner) {
+  CWinApp app;
+  CQuorbelDlg dialog;
+  app.m_pMainWnd = &dialog;
+  platform::Rect rect{0, 0, 0, 0}, area{0, 0, 0, 0};
+  WindowHandle owner = nullptr;
+  RunModal(dialog, [&](WindowHandle hwnd) {
+    rect = WindowRect(hwnd);
+    owner = platform::GetWindow(hwnd, platform::GW_OWNER);
+    EXPECT_TRUE(platform::GetMonitorWorkArea(hwnd, &area));
+    platform::PostMessageW(platform::GetDlgItem(hwnd, platform::IDOK), platform::BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_TRUE(CentredOver(rect, area)) << rect.left << "," << rect.top;
+  EXPECT_GT(rect.left, area.left);
+}
 
 TEST_F(QuorbelDlgModalTest, EscapeWhileIdleCancelsWithoutAStop) {
   CQuorbelDlg dialog;

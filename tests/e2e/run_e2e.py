@@ -370,12 +370,59 @@ def case_report_cannot_be_written(s):
         clear_report(s)
 
 
+# -- the About box: modal to the main dialog, both dialogs centred ----------
+
+ABOUT_CAPTION = 'Quorbel 정보'
+# What Xvfb's screen gives here: no window manager, so no task bar either.
+WORK_AREA = (0, 0, 1024, 768)
+
+
+def place(value):
+    """'WxH+X+Y' as (left, top, right, bottom)."""
+    size, x, y = value.split('+')
+    w, h = size.split('x')
+    return int(x), int(y), int(x) + int(w), int(y) + int(h)
+
+
+def centred_over(rect, over):
+    # The margins on either side differ by the odd pixel at most.
+    dx = (rect[0] - over[0]) - (over[2] - rect[2])
+    dy = (rect[1] - over[1]) - (over[3] - rect[3])
+    return abs(dx) <= 1 and abs(dy) <= 1
+
+
+def inside(rect, area):
+    return rect[0] >= area[0] and rect[1] >= area[1] and rect[2] <= area[2] and rect[3] <= area[3]
+
+
+def case_about_is_modal_and_dialogs_centred(s):
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'rect', 'workarea', 'main-state', 'before',
+                'sysmenu-last', 'window', ABOUT_CAPTION, 20000, 'main-state', 'open',
+                'dialog', ABOUT_CAPTION, 20000, 'main-state', 'after')
+    area = tuple(int(n) for n in v['workarea'].split(','))
+    check(area == WORK_AREA, 'work area %r' % (area,))
+    main = place(v['rect'])
+    check(centred_over(main, area) and inside(main, area), 'main dialog at %r on %r' % (main, area))
+    check(v['before.enabled'] == '1', 'the main dialog takes input before the About box')
+    about = place(v['window.rect'])
+    check(v['window.owner'] == 'main', 'About box owner: %s' % v['window.owner'])
+    check(centred_over(about, main) and inside(about, area), 'About box at %r over %r' % (about, main))
+    check(v['open.enabled'] == '0', 'the main dialog takes no input while the About box is open')
+    check(v['open.active'] == '0', 'the main dialog is not active while the About box is open')
+    check(v['after.enabled'] == '1' and v['after.active'] == '1',
+          'the main dialog enabled and active again: %s %s' % (v['after.enabled'], v['after.active']))
+    s.drive('find-main', 5000, 'close', 'wait-gone', 20000)
+    check(s.wait_exit(p) == 0, 'exit code')
+
+
 CASES = [
     ('scan_to_finished', case_scan_to_finished),
     ('ok_during_scan', case_ok_during_scan),
     ('close_during_scan', case_close_during_scan),
     ('escape_while_idle', case_escape_while_idle),
     ('about_from_system_menu', case_about_from_system_menu),
+    ('about_is_modal_and_dialogs_centred', case_about_is_modal_and_dialogs_centred),
     ('open_in_viewer', case_open_in_viewer),
     ('report_cannot_be_written', case_report_cannot_be_written),
 ]

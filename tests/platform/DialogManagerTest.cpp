@@ -12,6 +12,7 @@
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ModalSteps.h"
 
 #ifndef _WIN32
 #include "platform/host/DialogTemplate.h"
@@ -202,6 +203,80 @@ TEST_F(DialogManagerTest, TheModalRunTurnsEscapeAndEnterIntoCancelAndOk) {
     EXPECT_FALSE(IsWindow(spy::The().dialog));
     EXPECT_EQ(spy::Count(WM_DESTROY), 1);
   }
+}
+
+TEST_F(DialogManagerTest, AModalRunDisablesItsOwnerUntilEndDialogWhichActivatesItAgain) {
+  const bool activation = platform::testing::ActivationIsThisThreadsOwn();
+  Create(102);
+  if (activation) EXPECT_EQ(GetActiveWindow(), dialog);  // shown, so active
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr);
+  struct Case {
+    const char* what;
+    WindowHandle parent;
+    bool ownerEnabledBefore;
+    WindowHandle owner;
+  };
+  // A control given as the parent: its dialog owns the box. An owner that was
+  // disabled already is enabled by EndDialog all the same.
+  const Case cases[] = {
+      {"dialog", dialog, true, dialog},
+      {"control", Item(IDOK), true, dialog},
+      {"disabled owner", dialog, false, dialog},
+      {"no owner", nullptr, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    EnableWindow(dialog, c.ownerEnabledBefore);
+    spy::Reset();
+    spy::The().endBase = 100;
+    WindowHandle ownerAtInit = dialog, parentAtInit = dialog;
+    bool enabledAtInit = true;
+    spy::The().onInit = [&](WindowHandle box) {
+      ownerAtInit = GetWindow(box, GW_OWNER);
+      parentAtInit = GetParent(box);
+      enabledAtInit = IsWindowEnabled(dialog);
+    };
+    bool seen = false, boxActive = false, boxLastPopup = false, enabledWhileOpen = true;
+    {
+      platform::testing::WhileModal step([&] {
+        WindowHandle box = spy::The().dialog;
+        if (!box) return true;
+        seen = true;
+        boxActive = GetActiveWindow() == box;
+        boxLastPopup = GetLastActivePopup(dialog) == box;
+        enabledWhileOpen = IsWindowEnabled(dialog);
+        PostMessageW(box, WM_COMMAND, MakeCommandWParam(IDOK, BN_CLICKED), 0);
+        return false;
+      });
+      EXPECT_EQ(DialogBoxParamW(100, c.parent, &spy::Procedure, 0), 100 + IDOK) << c.what;
+    }
+    ASSERT_TRUE(seen) << c.what;
+    EXPECT_EQ(ownerAtInit, c.owner) << c.what;
+    EXPECT_EQ(parentAtInit, c.owner) << c.what;
+    if (activation) {
+      EXPECT_TRUE(boxActive) << c.what;
+      EXPECT_EQ(boxLastPopup, c.owner != nullptr) << c.what;
+    }
+    if (c.owner) {
+      EXPECT_FALSE(enabledAtInit) << c.what;  // before the box's own set-up runs
+      EXPECT_FALSE(enabledWhileOpen) << c.what;
+    } else {
+      EXPECT_EQ(enabledWhileOpen, c.ownerEnabledBefore) << c.what;
+    }
+    EXPECT_TRUE(IsWindowEnabled(dialog)) << c.what;
+    if (activation) {
+      EXPECT_EQ(GetActiveWindow(), dialog) << c.what;
+      EXPECT_EQ(GetLastActivePopup(dialog), dialog) << c.what;
+    }
+  }
+}
+
+TEST_F(DialogManagerTest, AModalRunLeftWithoutEndDialogLeavesItsOwnerDisabled) {
+  Create(102);
+  spy::The().onInit = [](WindowHandle) { PostQuitMessage(3); };
+  DialogBoxParamW(100, dialog, &spy::Procedure, 0);
+  EXPECT_FALSE(IsWindowEnabled(dialog));
+  Message message;
+  EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST_F(DialogManagerTest, AQuitRequestEndsTheModalRunAndIsHandedOn) {

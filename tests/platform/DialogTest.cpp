@@ -1,6 +1,7 @@
 // Dialogs from the program's templates as the class library relies on them
 // (the procedure's parameter, user data and results, modal and modeless
-// runs), and the message boxes that tests answer through the recorder.
+// runs, who owns a modal dialog and where it opens), and the message boxes
+// that tests answer through the recorder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,10 +10,20 @@
 #include <vector>
 
 #include "platform/Icon.h"
+#include "platform/Dialog.h"
+#include "platform/DialogTemplateOrigin.h"
+#include "platform/Resources.h"
+#include "platform/WinApp.h"
 #include "platform/Window.h"
+#include "platform/WindowPlacement.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ModalSteps.h"
 #include "res/resource.h"
+#ifndef _WIN32
+#include "platform/host/HostPaint.h"
+#include "platform/host/HostScreen.h"
+#include "platform/host/HostWindows.h"
+#endif
 
 namespace {
 
@@ -141,6 +152,313 @@ TEST(DialogTest, AWindowKeepsABigAndASmallIconApart) {
   EXPECT_EQ(SendMessageW(dialog, WM_SETICON, ICON_BIG, icon), icon);
   EXPECT_EQ(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0), icon);
   EXPECT_TRUE(DestroyWindow(dialog));
+}
+
+// -- where the class library opens a dialog, and who owns a modal one -------
+
+std::vector<unsigned char> Header(bool extended, std::uint32_t style, std::int16_t x, std::int16_t y) {
+  std::vector<unsigned char> bytes;
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  };
+  if (extended) {
+    put(1, 2), put(0xFFFF, 2), put(0, 4), put(0, 4), put(style, 4);
+  } else {
+    put(style, 4), put(0, 4);
+  }
+  put(5, 2), put(static_cast<std::uint16_t>(x), 2), put(static_cast<std::uint16_t>(y), 2), put(235, 2), put(61, 2);
+  put(0, 2), put(0, 2), put(0, 2);  // no menu, no class, no title
+  return bytes;
+}
+
+TEST(DialogTemplateOriginTest, OnlyATemplateAtTheOriginWithoutAPlacingStyleAsksForCentring) {
+  constexpr std::uint32_t kStyle = 0x80C800C0;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    bool centred;
+  };
+  const Case cases[] = {
+      {"classic at 0, 0", Header(false, kStyle, 0, 0), true},
+      {"classic at 1, 0", Header(false, kStyle, 1, 0), false},
+      {"classic at 0, -1", Header(false, kStyle, 0, -1), false},
+      {"classic DS_CENTER", Header(false, kStyle | 0x0800, 0, 0), false},
+      {"classic DS_CENTERMOUSE", Header(false, kStyle | 0x1000, 0, 0), false},
+      {"classic DS_ABSALIGN", Header(false, kStyle | 0x0001, 0, 0), false},
+      {"extended at 0, 0", Header(true, kStyle, 0, 0), true},
+      {"extended at 7, 0", Header(true, kStyle, 7, 0), false},
+      {"extended at 0, 7", Header(true, kStyle, 0, 7), false},
+      {"extended DS_CENTER", Header(true, kStyle | 0x0800, 0, 0), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TemplateWantsCentring(c.bytes.data(), c.bytes.size()), c.centred) << c.what;
+  // Cut before the position ends.
+  const std::vector<unsigned char> classic = Header(false, kStyle, 0, 0), extended = Header(true, kStyle, 0, 0);
+  EXPECT_FALSE(TemplateWantsCentring(classic.data(), 13));
+  EXPECT_FALSE(TemplateWantsCentring(extended.data(), 21));
+  // Both of the program's templates.
+  for (std::uint32_t id : {IDD_ABOUTBOX, IDD_MAIN_DIALOG}) {
+    const ResourceBytes resource = FindResourceBytes(RT_DIALOG, id);
+    ASSERT_NE(resource.data, nullptr);
+    EXPECT_TRUE(TemplateWantsCentring(resource.data, resource.size)) << id;
+  }
+}
+
+const std::u16string kAboutCaption = u"Quorbel 정보";
+
+Rect WindowRect(WindowHandle window) {
+  Rect r{0, 0, 0, 0};
+  EXPECT_TRUE(GetWindowRect(window, &r));
+  return r;
+}
+
+Rect WorkArea() {
+  Rect area{0, 0, 0, 0};
+  EXPECT_TRUE(GetMonitorWorkArea(nullptr, &area));
+  return area;
+}
+
+// Centred: the margins on either side differ by the odd pixel at most.
+::testing::AssertionResult CentredOver(const Rect& r, const Rect& over) {
+  const int dx = (r.left - over.left) - (over.right - r.right);
+  const int dy = (r.top - over.top) - (over.bottom - r.bottom);
+  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
+                                       << ") over (" << over.left << "," << over.top << ")-(" << over.right << ","
+                                       << over.bottom << ")";
+}
+
+bool Inside(const Rect& r, const Rect& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+void MoveTo(WindowHandle window, int x, int y) {
+  ASSERT_TRUE(SetWindowPos(window, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+}
+
+void Drain() {
+  Message message;
+  for (int i = 0; i < 1000 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i)
+    if (message.message != WM_QUIT) DispatchMessageW(&message);
+}
+
+// What the About box met while it was open.
+struct WhileOpen {
+  bool opened = false;
+  WindowHandle owner = nullptr;
+  Rect rect{0, 0, 0, 0};
+  std::vector<bool> enabled;  // of the windows asked about
+};
+
+// Runs the About box modally through the class library and answers it with OK.
+WhileOpen RunAbout(CWnd* parent, std::vector<WindowHandle> ask = {}) {
+  WhileOpen seen;
+  CDialog about(IDD_ABOUTBOX, parent);
+  {
+    platform::testing::WhileModal step([&] {
+      WindowHandle box = platform::testing::FindDialog(kAboutCaption);
+      if (!box) return true;
+      seen.opened = true;
+      seen.owner = GetWindow(box, GW_OWNER);
+      seen.rect = WindowRect(box);
+      for (WindowHandle w : ask) seen.enabled.push_back(IsWindowEnabled(w));
+      PostMessageW(box, WM_COMMAND, MakeCommandWParam(IDOK, BN_CLICKED), 0);
+      return false;
+    });
+    EXPECT_EQ(about.DoModal(), IDOK);
+  }
+  Drain();
+  EXPECT_TRUE(seen.opened);
+  return seen;
+}
+
+// The main dialog as the program has it: made, then the application's main window.
+class ClassLibraryDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(main.Create());
+    app.m_pMainWnd = &main;
+    Drain();
+  }
+  void TearDown() override {
+    main.DestroyWindow();
+    Drain();
+#ifndef _WIN32
+    host::SetWorkArea(Rect{0, 0, 1024, 768});
+#endif
+  }
+  CWinApp app;
+  CDialog main{IDD_MAIN_DIALOG};
+};
+
+TEST_F(ClassLibraryDialogTest, AModalDialogWithoutAParentIsOwnedByTheMainWindowWhichWaitsForIt) {
+  const bool activation = platform::testing::ActivationIsThisThreadsOwn();
+  if (activation) ASSERT_EQ(GetActiveWindow(), main.m_hWnd);
+  const WhileOpen seen = RunAbout(nullptr, {main.m_hWnd});
+  EXPECT_EQ(seen.owner, main.m_hWnd);
+  EXPECT_EQ(seen.enabled, std::vector<bool>{false});
+  EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+  if (activation) EXPECT_EQ(GetActiveWindow(), main.m_hWnd);
+}
+
+TEST_F(ClassLibraryDialogTest, AControlGivenAsTheParentHandsTheOwnershipToItsDialog) {
+  CWnd control;
+  control.Attach(GetDlgItem(main.m_hWnd, IDOK));
+  const WhileOpen seen = RunAbout(&control, {main.m_hWnd});
+  control.Detach();
+  EXPECT_EQ(seen.owner, main.m_hWnd);
+  EXPECT_EQ(seen.enabled, std::vector<bool>{false});
+  EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+}
+
+TEST_F(ClassLibraryDialogTest, WithoutAMainWindowAModalDialogHasNoOwner) {
+  app.m_pMainWnd = nullptr;
+  const WhileOpen seen = RunAbout(nullptr, {main.m_hWnd});
+  EXPECT_EQ(seen.owner, nullptr);
+  EXPECT_EQ(seen.enabled, std::vector<bool>{true});
+}
+
+TEST_F(ClassLibraryDialogTest, TheMainWindowsActivePopupOwnsTheBoxAndBothWaitForIt) {
+  // A second dialog, owned by the main window (Create without a parent) and active.
+  CDialog popup(IDD_MAIN_DIALOG);
+  ASSERT_TRUE(popup.Create());
+  ASSERT_EQ(GetWindow(popup.m_hWnd, GW_OWNER), main.m_hWnd);
+  const bool activation = platform::testing::ActivationIsThisThreadsOwn();
+  if (!activation && GetLastActivePopup(main.m_hWnd) != popup.m_hWnd) {
+    popup.DestroyWindow();
+    GTEST_SKIP() << "another program took the activation before the popup had it";
+  }
+  ASSERT_EQ(GetLastActivePopup(main.m_hWnd), popup.m_hWnd);
+  const WhileOpen seen = RunAbout(nullptr, {main.m_hWnd, popup.m_hWnd});
+  EXPECT_EQ(seen.owner, popup.m_hWnd);
+  EXPECT_EQ(seen.enabled, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(popup.m_hWnd));
+  if (activation) EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
+  popup.DestroyWindow();
+}
+
+#ifndef _WIN32
+TEST_F(ClassLibraryDialogTest, AMessageBoxIsOwnedAsAModalDialogIs) {
+  // Host only: its boxes are answered at once, and the record keeps the owner.
+  CDialog popup(IDD_MAIN_DIALOG);
+  struct Case {
+    const char* what;
+    bool mainWindow, popup;
+  };
+  for (const Case& c : {Case{"main window", true, false}, Case{"its active popup", true, true},
+                        Case{"no main window", false, false}}) {
+    app.m_pMainWnd = c.mainWindow ? &main : nullptr;
+    if (c.popup) ASSERT_TRUE(popup.Create());
+    AfxMessageBox(u"Finished");
+    ASSERT_FALSE(host::MessageBoxLog().empty());
+    const WindowHandle expected = c.popup ? popup.m_hWnd : c.mainWindow ? main.m_hWnd : nullptr;
+    EXPECT_EQ(host::MessageBoxLog().back().owner, expected) << c.what;
+    EXPECT_TRUE(IsWindowEnabled(main.m_hWnd)) << c.what;
+    popup.DestroyWindow();
+  }
+}
+#endif
+
+TEST_F(ClassLibraryDialogTest, TheMainDialogOpensCentredOnTheWorkArea) {
+  const Rect area = WorkArea();
+  const Rect r = WindowRect(main.m_hWnd);
+  EXPECT_TRUE(CentredOver(r, area));
+  EXPECT_TRUE(Inside(r, area));
+  // 319 by 150 dialog units of its 9-point font in a 3-pixel frame with a
+  // caption, as Wine lays it out.
+  EXPECT_EQ(r.right - r.left, 564);
+  EXPECT_EQ(r.bottom - r.top, 288);
+#ifndef _WIN32
+  // Other work areas: one that does not start at the screen's corner, and
+  // one too small for the dialog, which then keeps the area's top-left corner.
+  struct Case {
+    Rect area;
+    bool fits;
+  };
+  for (const Case& c : {Case{Rect{100, 40, 900, 700}, true}, Case{Rect{20, 10, 420, 210}, false}}) {
+    host::SetWorkArea(c.area);
+    CDialog other(IDD_MAIN_DIALOG);
+    app.m_pMainWnd = &other;  // as the program's start-up has it
+    ASSERT_TRUE(other.Create());
+    const Rect placed = WindowRect(other.m_hWnd);
+    if (c.fits) {
+      EXPECT_TRUE(CentredOver(placed, c.area));
+    } else {
+      EXPECT_EQ(placed.left, c.area.left);
+      EXPECT_EQ(placed.top, c.area.top);
+    }
+    other.DestroyWindow();
+  }
+#endif
+}
+
+TEST_F(ClassLibraryDialogTest, TheAboutBoxOpensCentredOverItsOwnerAndInsideTheWorkArea) {
+  const Rect area = WorkArea();
+  const Rect start = WindowRect(main.m_hWnd);
+  const int width = start.right - start.left, height = start.bottom - start.top;
+  struct Case {
+    const char* what;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"centred owner", start.left, start.top},
+      {"owner near the bottom right", area.right - width / 3, area.bottom - height / 3},
+      {"owner beyond the top left", area.left - width, area.top - height},
+  };
+  for (const Case& c : cases) {
+    MoveTo(main.m_hWnd, c.x, c.y);
+    const Rect owner = WindowRect(main.m_hWnd);
+    const Rect about = RunAbout(nullptr).rect;
+    EXPECT_TRUE(Inside(about, area)) << c.what;
+    EXPECT_EQ(about.right - about.left, 417) << c.what;  // 235 by 61 units
+    EXPECT_EQ(about.bottom - about.top, 132) << c.what;
+    if (Inside(owner, area)) {
+      EXPECT_TRUE(CentredOver(about, owner)) << c.what;
+    } else if (c.x > area.left) {
+      EXPECT_EQ(about.right, area.right) << c.what;
+      EXPECT_EQ(about.bottom, area.bottom) << c.what;
+    } else {
+      EXPECT_EQ(about.left, area.left) << c.what;
+      EXPECT_EQ(about.top, area.top) << c.what;
+    }
+  }
+#ifndef _WIN32
+  // Over a minimised owner it goes to the middle of the work area.
+  MoveTo(main.m_hWnd, 0, 0);
+  host::SetIconic(main.m_hWnd, true);
+  EXPECT_TRUE(CentredOver(RunAbout(nullptr).rect, area));
+  host::SetIconic(main.m_hWnd, false);
+#endif
+}
+
+// A dialog that places itself while it initialises.
+class SelfPlacingDialog : public CDialog {
+ public:
+  SelfPlacingDialog() : CDialog(IDD_MAIN_DIALOG) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetWindowPos(m_hWnd, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+  }
+};
+
+TEST_F(ClassLibraryDialogTest, ADialogThatPlacesItselfOrBesideAnEnabledOwnerIsLeftWhereItIs) {
+  app.m_pMainWnd = nullptr;
+  SelfPlacingDialog placed;
+  ASSERT_TRUE(placed.Create());
+  EXPECT_EQ(WindowRect(placed.m_hWnd).left, 10);
+  EXPECT_EQ(WindowRect(placed.m_hWnd).top, 20);
+  placed.DestroyWindow();
+
+  // A modeless box whose owner still takes input opens at the owner's corner.
+  app.m_pMainWnd = &main;
+  MoveTo(main.m_hWnd, 30, 40);
+  CDialog about(IDD_ABOUTBOX);
+  ASSERT_TRUE(about.Create());
+  ASSERT_EQ(GetWindow(about.m_hWnd, GW_OWNER), main.m_hWnd);
+  EXPECT_EQ(WindowRect(about.m_hWnd).left, 30);
+  EXPECT_EQ(WindowRect(about.m_hWnd).top, 40);
+  about.DestroyWindow();
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ WhileModal::WhileModal(std::function<bool()> step) {
 
 WhileModal::~WhileModal() { host::SetIdleHandler(nullptr); }
 
+bool ActivationIsThisThreadsOwn() { return true; }
+
 WindowHandle FindDialog(const std::u16string& caption) {
-  for (WindowHandle handle : host::OwnedWindows(nullptr)) {
+  for (WindowHandle handle : host::TopLevelWindows()) {
     const host::Window* w = host::LookupWindow(handle);
     if (w && w->kind == host::WindowKind::kDialog && !w->destroying && w->text == caption) return handle;
   }

@@ -38,6 +38,8 @@ WhileModal::~WhileModal() {
   }
 }
 
+bool ActivationIsThisThreadsOwn() { return false; }
+
 WindowHandle FindDialog(const std::u16string& caption) {
   // Only this program's own: other programs on the desktop may show a dialog
   // of the same caption at the same time.

@@ -20,6 +20,11 @@
 //   sysmenu-last            open the system menu (Alt+Space), pick its last item
 //   syscommand ID           send a system command
 //   dialog CAPTION MS       a dialog's controls, then close it with its OK
+//   window CAPTION MS       a dialog's place (WxH+X+Y) and owner (main, none
+//                           or other), leaving it open
+//   workarea                the work area of the main dialog's monitor: L,T,R,B
+//   main-state TAG          whether the main dialog is enabled and is its
+//                           thread's active window: TAG.enabled, TAG.active
 //   close                   the caption's close box
 //   wait-gone MS            wait until the main dialog is gone
 //   sleep MS
@@ -146,6 +151,13 @@ std::wstring BoxText(HWND box) {
   return text ? Text(text) : std::wstring();
 }
 
+std::wstring Place(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L"+" +
+         std::to_wstring(r.left) + L"+" + std::to_wstring(r.top);
+}
+
 void PrintChildren(const std::wstring& prefix, HWND parent) {
   int i = 0;
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++i) {
@@ -181,10 +193,7 @@ int wmain(int argc, wchar_t** argv) {
     } else if (step == L"click") {
       PostMessageW(Control(static_cast<int>(number())), BM_CLICK, 0, 0);
     } else if (step == L"rect") {
-      RECT r = {};
-      GetWindowRect(Main(), &r);
-      Print(L"rect", std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L"+" +
-                         std::to_wstring(r.left) + L"+" + std::to_wstring(r.top));
+      Print(L"rect", Place(Main()));
     } else if (step == L"controls") {
       PrintChildren(L"control", Main());
     } else if (step == L"text") {
@@ -251,6 +260,29 @@ int wmain(int argc, wchar_t** argv) {
       PrintChildren(L"dialog.control", found);
       PostMessageW(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
       if (!WaitFor(5000, [&] { return !IsWindow(found); })) Fail(L"the dialog did not close");
+    } else if (step == L"window") {
+      std::wstring caption = next();
+      DWORD timeout = number();
+      HWND found = nullptr;
+      if (!WaitFor(timeout, [&] { return (found = FindTopLevel(HasCaption, caption, nullptr)) != nullptr; }))
+        Fail(L"no dialog captioned " + caption);
+      HWND owner = GetWindow(found, GW_OWNER);
+      Print(L"window.rect", Place(found));
+      Print(L"window.owner", owner == Main() ? L"main" : owner ? L"other" : L"none");
+    } else if (step == L"workarea") {
+      MONITORINFO info = {};
+      info.cbSize = sizeof info;
+      if (!GetMonitorInfoW(MonitorFromWindow(Main(), MONITOR_DEFAULTTONEAREST), &info)) Fail(L"no monitor");
+      const RECT& a = info.rcWork;
+      Print(L"workarea", std::to_wstring(a.left) + L"," + std::to_wstring(a.top) + L"," + std::to_wstring(a.right) +
+                             L"," + std::to_wstring(a.bottom));
+    } else if (step == L"main-state") {
+      std::wstring tag = next();
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof info;
+      GetGUIThreadInfo(GetWindowThreadProcessId(Main(), nullptr), &info);
+      Print(tag + L".enabled", IsWindowEnabled(Main()) ? L"1" : L"0");
+      Print(tag + L".active", info.hwndActive == Main() ? L"1" : L"0");
     } else if (step == L"close") {
       // The caption's close box.
       PostMessageW(Main(), WM_SYSCOMMAND, SC_CLOSE, 0);
