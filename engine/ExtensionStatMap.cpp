@@ -48,13 +48,9 @@ ExtensionStatMap::~ExtensionStatMap() {
   }
 }
 
-std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) {
-  std::uint32_t value = 0;
-  for (; *key; ++key) value = value * 33u + static_cast<std::uint32_t>(*key);
-  return value;
-}
+std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) { return HashesOf(key).hash; }
 
-// The bucket from HashKey, and the index's own hash in the same pass. The
+// HashKey, and the index's own hash in the same pass. The
 // index does not use HashKey: keys that share it are easy to make (".aa" and
 // ".b@", and every string of such pairs), and would all probe one run of
 // slots. Each unit is mixed in by a multiply and a shift, so that no simple
@@ -71,7 +67,7 @@ ExtensionStatMap::Hashes ExtensionStatMap::HashesOf(const char16_t* key) {
   mix ^= mix >> 33;
   mix *= 0xFF51AFD7ED558CCDull;
   mix ^= mix >> 33;
-  return Hashes{value % kBucketCount, static_cast<std::uint32_t>(mix)};
+  return Hashes{value, static_cast<std::uint32_t>(mix)};
 }
 
 ExtensionStatMap::Node* ExtensionStatMap::Find(const char16_t* key, std::uint32_t probe) const {
@@ -150,10 +146,11 @@ ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, Hashes has
     return nullptr;
   }
   ++count_;
-  node->bucket = hashes.bucket;
+  const std::uint32_t bucket = hashes.hash % kBucketCount;
+  node->bucket = bucket;
   node->probe = hashes.probe;
-  node->next = buckets_[hashes.bucket];
-  buckets_[hashes.bucket] = node;
+  node->next = buckets_[bucket];
+  buckets_[bucket] = node;
   index_[FreeSlot(index_, indexSlots_, hashes.probe)] = node;
   return node;
 }

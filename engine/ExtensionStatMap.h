@@ -76,8 +76,8 @@ class ExtensionStatMap {
   };
   struct Block;
   struct Hashes {
-    std::uint32_t bucket;
-    std::uint32_t probe;
+    std::uint32_t hash;   // HashKey's, whose remainder by 17 is the bucket
+    std::uint32_t probe;  // the index's
   };
 
   static Hashes HashesOf(const char16_t* key);

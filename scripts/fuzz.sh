@@ -54,8 +54,9 @@ os.makedirs(out + "-analysis")
 for name in os.listdir(out):
     data = open(os.path.join(out, name), "rb").read()
     open(os.path.join(out + "-analysis", name), "wb").write(b"\0" + data)
-def described(name, count, zip64, templates):
-    data = b"\1" + struct.pack("<HB", count, zip64)
+# flags: bit 0 a zip64 end record; the count is not shifted (top bits 0).
+def described(name, count, flags, templates):
+    data = b"\1" + struct.pack("<HB", count, flags)
     for compressed, uncompressed, entry in templates:
         data += struct.pack("<II", compressed, uncompressed) + entry + b"\0"
     open(os.path.join(out + "-analysis", name), "wb").write(data)

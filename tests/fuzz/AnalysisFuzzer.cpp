@@ -32,14 +32,16 @@ std::uint32_t Read32(const std::uint8_t* p) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// After the first byte: the entry count (16 bits, little-endian), a flag
-// byte (bit 0: a zip64 end record), then templates until the input ends,
+// After the first byte: 16 bits (little-endian) and a flag byte, whose bit 0
+// asks for a zip64 end record and whose top four bits shift the 16 bits
+// right to give the entry count (so that most inputs stay quick and some
+// still declare tens of thousands), then templates until the input ends,
 // each the compressed and the uncompressed size (32 bits each) and a name
 // up to a zero byte. Entry i takes template i modulo their number, with
 // every '#' in the name replaced by i in decimal.
 bool Describe(const std::uint8_t* data, std::size_t size, std::string* bytes) {
   if (size < 3) return false;
-  const unsigned count = data[0] | data[1] << 8;
+  const unsigned count = (data[0] | data[1] << 8) >> (data[2] >> 4);
   ziptest::Archive archive;
   archive.zip64EndRecord = data[2] & 1;
   struct Template {
