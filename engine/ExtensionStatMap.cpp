@@ -50,11 +50,11 @@ ExtensionStatMap::~ExtensionStatMap() {
 
 std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) { return HashesOf(key).hash; }
 
-// HashKey, and the index's own hash in the same pass. The
-// index does not use HashKey: keys that share it are easy to make (".aa" and
-// ".b@", and every string of such pairs), and would all probe one run of
-// slots. Each unit is mixed in by a multiply and a shift, so that no simple
-// substitution of units keeps the value.
+// HashKey, and the index's own hash in the same pass. The index does not use
+// HashKey: keys that share it are easy to make (".aa" and ".b@", and every
+// string of such pairs), and would all probe one run of slots. Each unit is
+// mixed in by a multiply and a shift, so that no simple substitution of units
+// keeps the value.
 ExtensionStatMap::Hashes ExtensionStatMap::HashesOf(const char16_t* key) {
   std::uint32_t value = 0;
   std::uint64_t mix = 0x9E3779B97F4A7C15ull;
