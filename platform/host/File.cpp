@@ -15,6 +15,7 @@
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostHandles.h"
 #include "platform/host/HostTempPath.h"
+#include "platform/host/MemoryFile.h"
 
 namespace platform {
 namespace {
@@ -151,6 +152,7 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* re
 }
 
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
+  if (host::IsMemoryFile(handle)) return host::WriteMemoryFile(handle, data, size, written);
   if (written) *written = 0;
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
@@ -190,6 +192,7 @@ bool SetFilePointerEx(Handle handle, std::int64_t distance, std::int64_t* newPos
 }
 
 bool GetFileSizeEx(Handle handle, std::int64_t* size) {
+  if (host::IsMemoryFile(handle)) return host::GetMemoryFileSize(handle, size);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   struct stat info;
@@ -199,6 +202,7 @@ bool GetFileSizeEx(Handle handle, std::int64_t* size) {
 }
 
 bool CloseHandle(Handle handle) {
+  if (host::IsMemoryFile(handle)) return host::CloseMemoryFile(handle);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   auto& files = OpenFiles();
