@@ -7,6 +7,8 @@ if(QUORBEL_TARGET STREQUAL "win32")
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
   # Static runtime: the program imports Windows system DLLs only.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # No link time in the PE header: the same sources give the same program.
+  add_link_options(-Wl,--no-insert-timestamp)
 else()
   set(QUORBEL_HOST ON)
   if(QUORBEL_SANITIZE)
