@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets, fuzzes the archive reader for
-# a minute and runs every test of both builds.
+# a minute, runs every test of both builds and checks the release package.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
@@ -21,4 +21,7 @@ for preset in host win32; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1
 done
+# The release package: reproducible, complete, and its program scans.
+echo "== package"
+python3 tests/package/check_package.py || status=1
 exit $status
