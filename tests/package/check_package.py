@@ -132,6 +132,11 @@ def scan_unpacked(files):
 
 def main():
     first = package(BUILD, os.path.join(ROOT, 'dist'))
+    # The second build folder is kept between runs, but its program is linked
+    # anew each time: a link time would differ from the first one's.
+    stale = os.path.join(SECOND, 'win32', 'Quorbel.exe')
+    if os.path.exists(stale):
+        os.remove(stale)
     second = package(os.path.join(SECOND, 'win32'), os.path.join(SECOND, 'dist'))
     check(read(first) == read(second), 'two builds of the package differ: %s and %s' % (first, second))
     version, files = check_zip(first)
