@@ -116,7 +116,7 @@ def notices(map_path, build, source):
         path = os.path.realpath(os.path.join(build, name))
         if any(path.startswith(d + os.sep) for d in own):
             if os.path.basename(path) == 'libminizip.a':
-                by_package.setdefault(MINIZIP_PACKAGE, set()).add('libminizip.a (minizip)')
+                by_package.setdefault(MINIZIP_PACKAGE, set()).add('libminizip.a (minizip, built from the zlib source package)')
             continue  # our own code
         system.add(path)
     owners = owning_packages(system | {GPL3})
@@ -136,7 +136,7 @@ def notices(map_path, build, source):
     parts = [
         'Third-party notices for Quorbel.exe\n'
         '===================================\n\n'
-        'Quorbel.exe is statically linked with the libraries below, as Debian 12\n'
+        'Quorbel.exe is statically linked with the libraries below, as Debian\n'
         'packages them. For each, the copyright file of the Debian package that\n'
         'provides it follows in full.\n\n'
         'GoogleTest is used only by Quorbel\'s tests and is not part of Quorbel.exe.\n',
