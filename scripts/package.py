@@ -114,10 +114,14 @@ def notices(map_path, build, source):
     system = set()
     for name in linked_files(map_path):
         path = os.path.realpath(os.path.join(build, name))
+        base = os.path.basename(path)
         if any(path.startswith(d + os.sep) for d in own):
-            if os.path.basename(path) == 'libminizip.a':
+            if base == 'libminizip.a':
                 by_package.setdefault(MINIZIP_PACKAGE, set()).add('libminizip.a (minizip, built from the zlib source package)')
-            continue  # our own code
+            elif not (base.startswith('libquorbel_') or base.endswith(('.obj', '.res'))):
+                # Built here but not ours (GoogleTest, say): whose licence?
+                raise Failure('the link used %s, a library of the build with no known licence' % path)
+            continue
         system.add(path)
     owners = owning_packages(system | {GPL3})
     for path in sorted(system):
