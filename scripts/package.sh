@@ -21,5 +21,6 @@ done
 
 bash scripts/setup.sh >/dev/null
 cmake --preset win32 -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target Quorbel
+jobs=$(nproc); [ "$jobs" -le 8 ] || jobs=8  # a shared machine
+cmake --build "$build" -j "$jobs" --target Quorbel
 python3 scripts/package.py --source "$PWD" --build "$build" --out "$out"
