@@ -15,6 +15,8 @@ if(QUORBEL_TARGET STREQUAL "win32")
                           _WIN32_WINNT=${QUORBEL_WINNT} WINVER=${QUORBEL_WINNT} NTDDI_VERSION=${QUORBEL_WINNT}0000)
   # Static runtime: the program imports Windows system DLLs only.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # No link time in the PE header: the same sources give the same program.
+  add_link_options(-Wl,--no-insert-timestamp)
 else()
   set(QUORBEL_HOST ON)
   if(QUORBEL_SANITIZE)

@@ -59,6 +59,23 @@ if [ ! -f "$prefix/.quorbel-run-ready" ]; then
   quiet wineserver -w
   touch "$prefix/.quorbel-run-ready"
 fi
+# Captions and menus: Wine's face for them (Tahoma) has no Hangul, and the
+# About box's caption is Korean in every language; under a Korean locale Wine
+# itself picks a Korean face. The message font stays: an English dialog, whose
+# face names no font, is drawn in it.
+if [ ! -f "$prefix/.quorbel-run-fonts" ]; then
+  logfont() { # weight: a LOGFONTW of 8 points, DEFAULT_CHARSET, in NanumGothic, as hex
+    python3 -c 'import struct, sys
+face = "NanumGothic".encode("utf-16-le").ljust(64, b"\0")
+print((struct.pack("<5i8B", -11, 0, 0, 0, int(sys.argv[1]), 0, 0, 0, 1, 0, 0, 0, 0x22) + face).hex())' "$1"
+  }
+  metrics='HKCU\Control Panel\Desktop\WindowMetrics'
+  for font in CaptionFont:700 SmCaptionFont:400 MenuFont:400 StatusFont:400; do
+    quiet wine reg add "$metrics" /v "${font%:*}" /t REG_BINARY /d "$(logfont "${font#*:}")" /f
+  done
+  quiet wineserver -w
+  touch "$prefix/.quorbel-run-fonts"
+fi
 ln -sfn "$folder" "$prefix/dosdevices/d:"
 echo "run: drive D is $folder" >&2
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets, fuzzes the archive reader and
-# the archive analysis for a minute between them and runs every test of both
-# builds.
+# the archive analysis for a minute between them, runs every test of both
+# builds and checks the release package.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
@@ -23,4 +23,7 @@ for preset in host win32; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1
 done
+# The release package: reproducible, complete, and its program scans.
+echo "== package"
+python3 tests/package/check_package.py || status=1
 exit $status

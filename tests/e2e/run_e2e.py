@@ -6,7 +6,10 @@ a virtual X display started here, maps fixture folders as drives, and works
 the dialog through QuorbelDriver.exe (finds the windows, picks a drive, clicks,
 presses keys, reads texts and boxes). One run covers one locale:
 
-    run_e2e.py --build BUILD_DIR --locale ko_KR.UTF-8 [--case NAME ...]
+    run_e2e.py --build BUILD_DIR --locale ko_KR.UTF-8 [--case NAME ...] [--program EXE]
+
+--program runs another copy of Quorbel.exe (an unpacked package) in place of
+the build's.
 
 Prints one line per case and exits nonzero when any case failed.
 """
@@ -77,14 +80,14 @@ def unescape(value):
 class Session:
     """The display, the prefix and the programs of one run."""
 
-    def __init__(self, build, locale, display):
+    def __init__(self, build, locale, display, program=None):
         self.build = build
         self.locale = locale
         self.lang = 'ko' if locale.startswith('ko') else 'en'
         self.display = display
         self.prefix = os.path.join(build, 'wineprefix-e2e')
         self.fixtures = os.path.join(build, 'e2e-fixtures', locale.split('.')[0])
-        self.exe = os.path.join(build, 'Quorbel.exe')
+        self.exe = program or os.path.join(build, 'Quorbel.exe')
         self.driver = os.path.join(build, 'QuorbelDriver.exe')
         self.recorder = os.path.join(build, 'ViewerRecorder.exe')
         self.xvfb = None
@@ -440,8 +443,10 @@ def main():
     ap.add_argument('--build', required=True)
     ap.add_argument('--locale', required=True)
     ap.add_argument('--case', action='append')
+    ap.add_argument('--program')
     args = ap.parse_args()
-    s = Session(os.path.abspath(args.build), args.locale, free_display())
+    program = os.path.abspath(args.program) if args.program else None
+    s = Session(os.path.abspath(args.build), args.locale, free_display(), program)
     selected = [c for c in CASES if not args.case or c[0] in args.case]
     failed = 0
     try:
