@@ -1,5 +1,6 @@
 #include "engine/ExtensionStatMap.h"
 
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -16,13 +17,33 @@ std::uint64_t AddWithoutWrap(std::uint64_t a, std::uint64_t b) {
   return b > most - a ? most : a + b;
 }
 
+void* AllocateOrNull(std::size_t bytes) { return ::operator new(bytes, std::nothrow); }
+
+// A copy of the key's text, or false when its memory could not be had.
+bool CopyKey(CString& into, const char16_t* key) {
+  try {
+    into = key;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+constexpr std::size_t kFirstIndexSlots = 16;
+
 }  // namespace
 
+ExtensionStatMap::ExtensionStatMap() : allocate_(AllocateOrNull) {}
+
+ExtensionStatMap::ExtensionStatMap(Allocate allocate) : allocate_(allocate ? allocate : AllocateOrNull) {}
+
 ExtensionStatMap::~ExtensionStatMap() {
-  delete[] buckets_;
+  ::operator delete(index_);
+  ::operator delete(buckets_);
   while (blocks_) {
     Block* next = blocks_->next;
-    delete blocks_;
+    blocks_->~Block();
+    ::operator delete(blocks_);
     blocks_ = next;
   }
 }
@@ -33,16 +54,72 @@ std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) {
   return value;
 }
 
-ExtensionStatMap::Node* ExtensionStatMap::Find(const char16_t* key, std::uint32_t hash) const {
-  if (!buckets_) return nullptr;
-  for (Node* node = buckets_[hash % kBucketCount]; node; node = node->next)
-    if (node->hash == hash && node->key == key) return node;
-  return nullptr;
+// The bucket from HashKey, and the index's own hash in the same pass. The
+// index does not use HashKey: keys that share it are easy to make (".aa" and
+// ".b@", and every string of such pairs), and would all probe one run of
+// slots. Each unit is mixed in by a multiply and a shift, so that no simple
+// substitution of units keeps the value.
+ExtensionStatMap::Hashes ExtensionStatMap::HashesOf(const char16_t* key) {
+  std::uint32_t value = 0;
+  std::uint64_t mix = 0x9E3779B97F4A7C15ull;
+  for (; *key; ++key) {
+    const std::uint32_t unit = static_cast<std::uint32_t>(*key);
+    value = value * 33u + unit;
+    mix = (mix ^ unit) * 0xBF58476D1CE4E5B9ull;
+    mix ^= mix >> 31;
+  }
+  mix ^= mix >> 33;
+  mix *= 0xFF51AFD7ED558CCDull;
+  mix ^= mix >> 33;
+  return Hashes{value % kBucketCount, static_cast<std::uint32_t>(mix)};
+}
+
+ExtensionStatMap::Node* ExtensionStatMap::Find(const char16_t* key, std::uint32_t probe) const {
+  if (!index_) return nullptr;
+  const std::size_t mask = indexSlots_ - 1;
+  // Triangular steps visit every slot of a power-of-two table; one is free.
+  std::size_t slot = probe & mask;
+  for (std::size_t step = 1;; ++step) {
+    Node* node = index_[slot];
+    if (!node) return nullptr;
+    if (node->probe == probe && node->key == key) return node;
+    slot = (slot + step) & mask;
+  }
+}
+
+std::size_t ExtensionStatMap::FreeSlot(Node* const* index, std::size_t slots, std::uint32_t probe) {
+  const std::size_t mask = slots - 1;
+  std::size_t slot = probe & mask;
+  for (std::size_t step = 1; index[slot]; ++step) slot = (slot + step) & mask;
+  return slot;
+}
+
+// Room in the index for one more key: doubled once three quarters are used.
+// False, with the index as it was, when the larger one cannot be had.
+bool ExtensionStatMap::MakeRoom() {
+  const std::size_t used = static_cast<std::size_t>(count_) + 1;
+  if (index_ && used <= indexSlots_ / 4 * 3) return true;
+  const std::size_t slots = index_ ? indexSlots_ * 2 : kFirstIndexSlots;
+  if (slots > std::numeric_limits<std::size_t>::max() / sizeof(Node*)) return false;
+  Node** index = static_cast<Node**>(allocate_(slots * sizeof(Node*)));
+  if (!index) return false;
+  for (std::size_t i = 0; i < slots; ++i) index[i] = nullptr;
+  for (std::size_t i = 0; i < indexSlots_; ++i) {
+    Node* node = index_[i];
+    if (!node) continue;
+    index[FreeSlot(index, slots, node->probe)] = node;
+  }
+  ::operator delete(index_);
+  index_ = index;
+  indexSlots_ = slots;
+  return true;
 }
 
 ExtensionStatMap::Node* ExtensionStatMap::TakeNode() {
   if (!free_) {
-    Block* block = new Block;
+    void* memory = allocate_(sizeof(Block));
+    if (!memory) return nullptr;
+    Block* block = new (memory) Block;
     block->next = blocks_;
     blocks_ = block;
     // Threaded first to last, so the block's nodes go out in address order.
@@ -57,46 +134,62 @@ ExtensionStatMap::Node* ExtensionStatMap::TakeNode() {
   return node;
 }
 
-ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, std::uint32_t hash) {
-  if (!buckets_) buckets_ = new Node* [kBucketCount] {};
+// Nothing changes unless every piece of memory the key needs was had.
+ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, Hashes hashes) {
+  if (!buckets_) {
+    buckets_ = static_cast<Node**>(allocate_(kBucketCount * sizeof(Node*)));
+    if (!buckets_) return nullptr;
+    for (std::uint32_t b = 0; b < kBucketCount; ++b) buckets_[b] = nullptr;
+  }
+  if (!MakeRoom()) return nullptr;
   Node* node = TakeNode();
+  if (!node) return nullptr;
+  if (!CopyKey(node->key, key)) {
+    node->next = free_;
+    free_ = node;
+    return nullptr;
+  }
   ++count_;
-  const std::uint32_t bucket = hash % kBucketCount;
-  node->bucket = bucket;
-  node->hash = hash;
-  node->key = key;
-  node->next = buckets_[bucket];
-  buckets_[bucket] = node;
+  node->bucket = hashes.bucket;
+  node->probe = hashes.probe;
+  node->next = buckets_[hashes.bucket];
+  buckets_[hashes.bucket] = node;
+  index_[FreeSlot(index_, indexSlots_, hashes.probe)] = node;
   return node;
 }
 
 bool ExtensionStatMap::Lookup(const char16_t* key, ExtensionStat& value) const {
-  const Node* node = Find(key, HashKey(key));
+  const Node* node = Find(key, HashesOf(key).probe);
   if (!node) return false;
   value = node->value;
   return true;
 }
 
 ExtensionStat& ExtensionStatMap::operator[](const char16_t* key) {
-  const std::uint32_t hash = HashKey(key);
-  Node* node = Find(key, hash);
-  if (!node) node = Insert(key, hash);
+  const Hashes hashes = HashesOf(key);
+  Node* node = Find(key, hashes.probe);
+  if (!node) node = Insert(key, hashes);
+  if (!node) std::abort();
   return node->value;
 }
 
-void ExtensionStatMap::Update(const CString& key, std::uint64_t compressed,
+bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed,
                               std::uint64_t uncompressed) {
-  if (compressed == 0 || uncompressed == 0) return;
+  if (compressed == 0 || uncompressed == 0) return true;
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed);
 
-  const std::uint32_t hash = HashKey(key);
-  Node* node = Find(key, hash);
+  const Hashes hashes = HashesOf(key);
+  Node* node = Find(key, hashes.probe);
   if (!node) {
-    node = Insert(key, hash);
+    node = Insert(key, hashes);
+    if (!node) {
+      outOfMemory_ = true;
+      return false;
+    }
     node->value.occurrences = 1;
     node->value.averageRatio = static_cast<float>(ratio);
     node->value.totalSize = uncompressed;
-    return;
+    return true;
   }
 
   // The mean is rebuilt from the stored single-precision mean, each step in
@@ -110,6 +203,7 @@ void ExtensionStatMap::Update(const CString& key, std::uint64_t compressed,
   const double mean = sum / static_cast<double>(stat.occurrences);
   stat.averageRatio = static_cast<float>(mean);
   stat.totalSize = AddWithoutWrap(stat.totalSize, uncompressed);
+  return true;
 }
 
 ExtensionStatMap::Position ExtensionStatMap::GetStartPosition() const {

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Fuzzes the archive reader with libFuzzer: scripts/fuzz.sh [seconds] (60 by
-# default). A build of its own in build/fuzz with clang-14, the whole project
-# (minizip included) instrumented under ASan and UBSan; a seed corpus of small
-# archives made by zip, 7zz and Python's zipfile. Fails on any crash, leak,
+# Fuzzes with libFuzzer: scripts/fuzz.sh [seconds] (60 by default), half of
+# them the archive reader alone, half the archive analysis with the report
+# written after it. A build of its own in build/fuzz with clang-14, the whole
+# project (minizip included) instrumented under ASan and UBSan; a seed corpus
+# of small archives made by zip, 7zz and Python's zipfile, and for the
+# analysis some described archives of many entries. Fails on any crash, leak,
 # hang (10 s per input) or memory use above 2 GiB.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-60}
+reader_seconds=$((seconds / 2))
+analysis_seconds=$((seconds - reader_seconds))
 build=build/fuzz
 
 cmake -S . -B "$build" -G Ninja -DQUORBEL_TARGET=host -DQUORBEL_SANITIZE=ON -DQUORBEL_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE= \
   -DCMAKE_C_FLAGS="-O1 -g -fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link" >/dev/null
-cmake --build "$build" --target archive_fuzzer
+cmake --build "$build" --target archive_fuzzer analysis_fuzzer
 
 seeds=$build/seeds
-rm -rf "$seeds" && mkdir -p "$seeds/tree/sub" "$build/corpus" "$build/artifacts"
+rm -rf "$seeds" "$seeds-analysis" && mkdir -p "$seeds/tree/sub" "$build/corpus" "$build/corpus-analysis" "$build/artifacts"
 printf 'hello\n' >"$seeds/tree/a.txt"
 printf 'compress me %.0s' {1..200} >"$seeds/tree/sub/b.txt"
 : >"$seeds/tree/sub/empty"
@@ -41,7 +45,31 @@ open(out + "/sfx.zip", "wb").write(b"MZ" + b"\x90" * 300 + data)
 PY
 rm -rf "$seeds/tree"
 
+# The analysis target's inputs: a first byte of 0 before an archive's bytes,
+# or 1 before a description (see tests/fuzz/AnalysisFuzzer.cpp).
+python3 - "$seeds" <<'PY'
+import os, struct, sys
+out = sys.argv[1]
+os.makedirs(out + "-analysis")
+for name in os.listdir(out):
+    data = open(os.path.join(out, name), "rb").read()
+    open(os.path.join(out + "-analysis", name), "wb").write(b"\0" + data)
+def described(name, count, zip64, templates):
+    data = b"\1" + struct.pack("<HB", count, zip64)
+    for compressed, uncompressed, entry in templates:
+        data += struct.pack("<II", compressed, uncompressed) + entry + b"\0"
+    open(os.path.join(out + "-analysis", name), "wb").write(data)
+described("rotated-logs", 5000, 0, [(1, 3, b"logs/app.log.#")])
+described("markup", 2000, 0, [(7, 9, b"a.&<#>&&"), (0, 5, b"dir/"), (5, 0, b"empty.txt")])
+described("one-hash", 2048, 1, [(2, 3, b"x.aab@#"), (2, 3, b"x.b@aa#"), (2**31, 2**32 - 1, b"BIG.TXT")])
+PY
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+echo "== the archive reader ($reader_seconds s)"
 "$build/tests/fuzz/archive_fuzzer" "$build/corpus" "$seeds" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -max_total_time="$reader_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
   -artifact_prefix="$build/artifacts/" -print_final_stats=1
+echo "== the archive analysis and the report ($analysis_seconds s)"
+"$build/tests/fuzz/analysis_fuzzer" "$build/corpus-analysis" "$seeds-analysis" \
+  -max_total_time="$analysis_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -artifact_prefix="$build/artifacts/analysis-" -print_final_stats=1

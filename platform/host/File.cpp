@@ -14,6 +14,7 @@
 #include "platform/host/HostDrives.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostHandles.h"
+#include "platform/host/MemoryFile.h"
 
 namespace platform {
 namespace {
@@ -150,6 +151,7 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* re
 }
 
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
+  if (host::IsMemoryFile(handle)) return host::WriteMemoryFile(handle, data, size, written);
   if (written) *written = 0;
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
@@ -200,6 +202,7 @@ bool SetFilePointerEx(Handle handle, std::int64_t distance, std::int64_t* newPos
 }
 
 bool GetFileSizeEx(Handle handle, std::int64_t* size) {
+  if (host::IsMemoryFile(handle)) return host::GetMemoryFileSize(handle, size);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   struct stat info;
@@ -221,6 +224,7 @@ bool SetEndOfFile(Handle handle) {
 }
 
 bool CloseHandle(Handle handle) {
+  if (host::IsMemoryFile(handle)) return host::CloseMemoryFile(handle);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   auto& files = OpenFiles();

@@ -29,6 +29,11 @@ HandleObject* LookupHandle(Handle handle, HandleKind kind) {
   return static_cast<HandleObject*>(handle);
 }
 
+bool IsHandleOfKind(Handle handle, HandleKind kind) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && Live().count(handle) != 0 &&
+         static_cast<HandleObject*>(handle)->kind == kind;
+}
+
 void ReleaseHandle(HandleObject* object) {
   Live().erase(object);
   delete object;

@@ -8,7 +8,7 @@
 
 namespace platform::host {
 
-enum class HandleKind : std::uint32_t { kFile = 1, kFind = 2 };
+enum class HandleKind : std::uint32_t { kFile = 1, kFind = 2, kMemoryFile = 3 };
 
 struct HandleObject {
   explicit HandleObject(HandleKind k) : kind(k) {}
@@ -20,6 +20,8 @@ struct HandleObject {
 Handle RegisterHandle(HandleObject* object);
 // The live object of that kind, or null (the last error is then invalid handle).
 HandleObject* LookupHandle(Handle handle, HandleKind kind);
+// Whether the handle is a live object of that kind; the last error stays.
+bool IsHandleOfKind(Handle handle, HandleKind kind);
 // Forgets and deletes the object.
 void ReleaseHandle(HandleObject* object);
 

@@ -237,3 +237,154 @@ TEST(ExtensionStatMap, EntriesWithAZeroSizeAreNotFiled) {
 }
 
 }  // namespace
+
+// Many keys: the order of the 17 chains, the records, and memory running out.
+namespace {
+
+// The class library's table as the report sees it, kept apart from the code:
+// 17 chains, a new key at the head of its own, updates in place.
+class ChainModel {
+ public:
+  struct Row {
+    std::u16string key;
+    std::uint64_t occurrences;
+    std::uint64_t totalSize;
+  };
+
+  void Update(const std::u16string& key, std::uint64_t uncompressed) {
+    std::uint32_t hash = 0;
+    for (char16_t unit : key) hash = hash * 33u + unit;
+    std::vector<Row>& chain = chains_[hash % 17u];
+    for (Row& row : chain) {
+      if (row.key != key) continue;
+      ++row.occurrences;
+      row.totalSize += uncompressed;
+      return;
+    }
+    chain.insert(chain.begin(), Row{key, 1, uncompressed});
+  }
+
+  std::vector<Row> Rows() const {
+    std::vector<Row> rows;
+    for (const std::vector<Row>& chain : chains_) rows.insert(rows.end(), chain.begin(), chain.end());
+    return rows;
+  }
+
+ private:
+  std::vector<Row> chains_[17];
+};
+
+void ExpectSameRows(const ExtensionStatMap& map, const ChainModel& model) {
+  const std::vector<Entry> entries = Entries(map);
+  const std::vector<ChainModel::Row> rows = model.Rows();
+  ASSERT_EQ(entries.size(), rows.size());
+  ASSERT_EQ(map.GetCount(), static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(entries[i].key, rows[i].key);
+    EXPECT_EQ(entries[i].stat.occurrences, rows[i].occurrences);
+    EXPECT_EQ(entries[i].stat.totalSize, rows[i].totalSize);
+    ExtensionStat stat{};
+    EXPECT_TRUE(map.Lookup(rows[i].key.c_str(), stat));
+    EXPECT_EQ(stat.occurrences, rows[i].occurrences);
+  }
+}
+
+std::u16string Numbered(const char16_t* prefix, int n) {
+  std::u16string key = prefix;
+  for (char c : std::to_string(n)) key += static_cast<char16_t>(c);
+  return key;
+}
+
+// Keys of `pairs` two-unit blocks, each ".a" + "a" or "b" + "@": 33 * 'a' +
+// 'a' equals 33 * 'b' + '@', so all 2^pairs keys share one HashKey.
+std::vector<std::u16string> SameHashKeys(int pairs) {
+  std::vector<std::u16string> keys;
+  for (int bits = 0; bits < (1 << pairs); ++bits) {
+    std::u16string key = u".";
+    for (int i = 0; i < pairs; ++i) key += (bits >> i & 1) ? u"b@" : u"aa";
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+TEST(ExtensionStatMap, ManyKeysKeepTheOrderOfTheSeventeenChains) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> keys;
+  };
+  std::vector<std::u16string> numbered;  // a log rotation's .0, .1, ... as in app.log.N
+  for (int i = 0; i < 5000; ++i) numbered.push_back(Numbered(u".", i));
+  const Case cases[] = {
+      {"numbered", numbered},
+      {"one HashKey for all", SameHashKeys(10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ExtensionStatMap::HashKey(u".aa"), ExtensionStatMap::HashKey(u".b@"));
+    ExtensionStatMap map;
+    ChainModel model;
+    // Each new key, then now and then an earlier one again, so that updates
+    // meet an index that has grown since their key went in.
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      const std::uint64_t size = i % 97 + 1;
+      ASSERT_TRUE(map.Update(c.keys[i].c_str(), 1, size));
+      model.Update(c.keys[i], size);
+      for (std::size_t every : {3u, 7u}) {
+        if (i % every != 0) continue;
+        ASSERT_TRUE(map.Update(c.keys[i / every].c_str(), 2, 5));
+        model.Update(c.keys[i / every], 5);
+      }
+    }
+    EXPECT_FALSE(map.OutOfMemory());
+    ExpectSameRows(map, model);
+    ExtensionStat stat{};
+    EXPECT_FALSE(map.Lookup(u".absent", stat));
+  }
+}
+
+// Refuses every allocation after the first `allowed` of them.
+int allowedAllocations = 0;
+void* Budgeted(std::size_t bytes) {
+  if (allowedAllocations == 0) return nullptr;
+  --allowedAllocations;
+  return ::operator new(bytes, std::nothrow);
+}
+
+TEST(ExtensionStatMap, RunningOutOfMemoryLeavesOutNewKeysOnly) {
+  constexpr int kKeys = 40;
+  int keptBefore = 0;
+  bool sawSome = false;
+  for (int allowed = 0; allowed <= 12; ++allowed) {
+    SCOPED_TRACE(allowed);
+    allowedAllocations = allowed;
+    ExtensionStatMap map(Budgeted);
+    ChainModel model;
+    int kept = 0;
+    for (int i = 0; i < kKeys; ++i) {
+      const std::u16string key = Numbered(u".k", i);
+      if (map.Update(key.c_str(), 1, 10)) {
+        // Memory once gone stays gone here, so no key after a refused one fits.
+        ASSERT_EQ(kept, i);
+        ++kept;
+        model.Update(key, 10);
+      }
+    }
+    EXPECT_EQ(map.OutOfMemory(), kept < kKeys);
+    EXPECT_GE(kept, keptBefore);
+    keptBefore = kept;
+    sawSome = sawSome || (kept > 0 && kept < kKeys);
+
+    // The keys that fitted still take updates; the others stay out.
+    for (int i = 0; i < kKeys; ++i) {
+      const std::u16string key = Numbered(u".k", i);
+      EXPECT_EQ(map.Update(key.c_str(), 3, 10), i < kept);
+      if (i < kept) model.Update(key, 10);
+    }
+    ExpectSameRows(map, model);
+  }
+  EXPECT_EQ(keptBefore, kKeys) << "the largest budget should hold every key";
+  EXPECT_TRUE(sawSome) << "no budget ran out in the middle of the keys";
+}
+
+}  // namespace

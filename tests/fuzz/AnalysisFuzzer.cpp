@@ -1,0 +1,163 @@
+// libFuzzer target: an input as a .zip file on a fixture drive, filed into a
+// fresh statistics table by the archive analysis, and the table written as
+// the report into a memory file. The first byte picks how the rest is read:
+// even, it is the archive's bytes; odd, it describes an archive of up to
+// 65,535 entries (see Describe), so that a short input fills the table with
+// many keys and the report with many rows. Crashes, leaks, hangs, and a
+// table or report that disagrees with the archive's entries end the run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+#include <string>
+#include <vector>
+
+#include "app/QuorbelDlg.h"
+#include "archive/ZipArchive.h"
+#include "archive/ZipBuilder.h"
+#include "engine/FileExtension.h"
+#include "platform/host/MemoryFile.h"
+#include "platform/testing/FixtureDrive.h"
+
+namespace {
+
+constexpr std::size_t kMostNameBytes = 120;
+
+void Require(bool promise) {
+  if (!promise) std::abort();
+}
+
+std::uint32_t Read32(const std::uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// After the first byte: the entry count (16 bits, little-endian), a flag
+// byte (bit 0: a zip64 end record), then templates until the input ends,
+// each the compressed and the uncompressed size (32 bits each) and a name
+// up to a zero byte. Entry i takes template i modulo their number, with
+// every '#' in the name replaced by i in decimal.
+bool Describe(const std::uint8_t* data, std::size_t size, std::string* bytes) {
+  if (size < 3) return false;
+  const unsigned count = data[0] | data[1] << 8;
+  ziptest::Archive archive;
+  archive.zip64EndRecord = data[2] & 1;
+  struct Template {
+    std::uint32_t compressed;
+    std::uint32_t uncompressed;
+    std::string name;
+  };
+  std::vector<Template> templates;
+  for (std::size_t at = 3; at + 8 <= size;) {
+    Template t{Read32(data + at), Read32(data + at + 4), std::string()};
+    at += 8;
+    for (; at < size && data[at] != 0; ++at)
+      if (t.name.size() < kMostNameBytes) t.name += static_cast<char>(data[at]);
+    ++at;
+    templates.push_back(t);
+  }
+  if (templates.empty()) return false;
+  for (unsigned i = 0; i < count; ++i) {
+    const Template& t = templates[i % templates.size()];
+    std::string name;
+    for (char c : t.name) name += c == '#' ? std::to_string(i) : std::string(1, c);
+    ziptest::Entry& entry = archive.Add(name);
+    entry.declaredCompressed = t.compressed;
+    entry.declaredUncompressed = t.uncompressed;
+  }
+  *bytes = archive.Build();
+  return true;
+}
+
+struct Expected {
+  std::uint64_t occurrences = 0;
+  std::uint64_t totalSize = 0;
+};
+
+std::uint64_t AddWithoutWrap(std::uint64_t a, std::uint64_t b) { return b > ~a ? ~std::uint64_t{0} : a + b; }
+
+// What the table must hold, from a second reading of the archive: the
+// qualifying entries counted under their lower-cased extensions.
+std::unordered_map<std::u16string, Expected> ExpectedTable(const std::u16string& path) {
+  std::unordered_map<std::u16string, Expected> table;
+  unique_zip zip(OpenArchive(path.c_str()));
+  if (!zip) return table;
+  ZipEntry entry{};
+  GetArchiveEntry(zip.get(), -1, &entry);
+  const std::int64_t count = entry.index;
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (GetArchiveEntry(zip.get(), i, &entry) != ZRES_OK) continue;
+    if (entry.compressedSize == 0 || entry.uncompressedSize == 0) continue;
+    CString key(FindExtension(entry.name));
+    key.MakeLower();
+    Expected& expected = table[key.str()];
+    expected.occurrences += 1;
+    expected.totalSize = AddWithoutWrap(expected.totalSize, entry.uncompressedSize);
+  }
+  return table;
+}
+
+void CheckTable(const ExtensionStatMap& stats, const std::unordered_map<std::u16string, Expected>& expected) {
+  Require(!stats.OutOfMemory());
+  Require(static_cast<std::size_t>(stats.GetCount()) == expected.size());
+  std::unordered_set<std::u16string> seen;
+  std::uint32_t bucket = 0;
+  CString key;
+  ExtensionStat stat{};
+  for (ExtensionStatMap::Position position = stats.GetStartPosition(); position;) {
+    stats.GetNextAssoc(position, key, stat);
+    const std::uint32_t here = ExtensionStatMap::HashKey(key) % ExtensionStatMap::kBucketCount;
+    Require(here >= bucket);
+    bucket = here;
+    Require(seen.insert(key.str()).second);
+    const auto it = expected.find(key.str());
+    Require(it != expected.end());
+    Require(stat.occurrences == it->second.occurrences && stat.totalSize == it->second.totalSize);
+    ExtensionStat looked{};
+    Require(stats.Lookup(key, looked) && looked.occurrences == stat.occurrences);
+  }
+  Require(seen.size() == expected.size());
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+void CheckReport(const std::string& report, int rows) {
+  Require(!report.empty());
+  if (rows == 0) {
+    Require(report.find("<table") == std::string::npos);
+    return;
+  }
+  Require(report.compare(0, 6, "<table") == 0 && EndsWith(report, "\r\n</table>"));
+  std::size_t lines = 0;
+  for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++lines;
+  Require(lines >= static_cast<std::size_t>(rows));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static platform::testing::FixtureDrive drive;
+  static const std::u16string path = drive.path(u"input.zip");
+  if (size == 0) return 0;
+  std::string archive;
+  if (data[0] & 1) {
+    if (!Describe(data + 1, size - 1, &archive)) return 0;
+  } else {
+    archive.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+  }
+  drive.MakeFile(u"input.zip", archive);
+
+  CQuorbelDlg dialog;
+  dialog.m_reportFile.reset(platform::host::CreateMemoryFile());
+  Require(static_cast<bool>(dialog.m_reportFile));
+  dialog.AnalyzeArchive(drive.root().c_str(), u"input.zip");
+  CheckTable(dialog.m_stats, ExpectedTable(path));
+
+  Require(dialog.WriteReport());
+  platform::host::MemoryFileState state{};
+  Require(platform::host::GetMemoryFileState(dialog.m_reportFile.get(), &state));
+  CheckReport(*state.bytes, dialog.m_stats.GetCount());
+  return 0;
+}
