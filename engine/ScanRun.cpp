@@ -24,8 +24,8 @@ bool DriveCouldNotBeRead(const char16_t* root, int listing) {
   return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The standard containers under the table, the texts and the reader report a
-// lack of memory by throwing. This is the one place where that is caught, so
+// The standard containers under the texts and the reader report a lack of
+// memory by throwing (the table reports it itself). This is the one place where that is caught, so
 // that it ends the scan as a report that cannot be written does, and the
 // program goes on. True when memory ran out.
 template <typename Step>
@@ -70,6 +70,9 @@ void CQuorbelDlg::OnStart() {
 
   int listing = 0;
   bool outOfMemory = RanOutOfMemory([&] { listing = ScanFolder(root); });
+  // The table keeps what it had when a new key found no memory: a report of
+  // it would leave extensions out.
+  if (m_stats.OutOfMemory()) outOfMemory = true;
   const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
 
   m_btnStart.EnableWindow(TRUE);
