@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationFault.h"
 #include "ScanDialogFixture.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
@@ -220,6 +221,27 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
     ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
     EXPECT_EQ(report.size(), 0u);
   }
+}
+
+// Memory that runs out in the middle of the walk ends the scan as a report
+// that cannot be written, with no report left, and the next Start works.
+TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
+  // The archive's path is longer than the allocations that fail.
+  drive.MakeFile(platform::testing::Utf16(std::string(196, 'a') + ".zip"), "not an archive");
+  SelectDrive(drive.letter());
+
+  testing_memory::FailAllocationsFrom(300);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_EQ(report.size(), 0u);
+  EXPECT_TRUE(dialog.m_btnStart.IsWindowEnabled());
+
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
 }
 
 TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
