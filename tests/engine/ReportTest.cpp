@@ -226,6 +226,22 @@ INSTANTIATE_TEST_SUITE_P(CodePages, LargeTableReport,
                                            LargeTableCase{"Utf8", 65001, u"&\U0001F600"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A row longer than a whole piece (only a key set by hand can be that long)
+// is written whole, between the rows around it.
+TEST_F(ReportFile, ARowLongerThanAPieceIsWrittenWhole) {
+  CQuorbelDlg dialog;
+  const std::u16string key = u"." + std::u16string(70000, u'&');
+  dialog.m_stats.Update(key, 1, 2);
+  dialog.m_stats.Update(u".a", 1, 4);  // bucket 0, before the long key's 16
+  std::string cell = ".";
+  for (int i = 0; i < 70000; ++i) cell += "&amp;";
+  const std::string bytes = Write(dialog);
+  const std::string rows = "<tr><td>.a</td><td>25.000000%</td><td>1</td><td>4</td></tr>\r\n<tr><td>" + cell +
+                           "</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n" + kFooter;
+  ASSERT_GE(bytes.size(), rows.size());
+  EXPECT_TRUE(bytes.compare(bytes.size() - rows.size(), rows.size(), rows) == 0);
+}
+
 TEST_F(ReportFile, RowsFollowTheTableOrder) {
   CQuorbelDlg dialog;
   for (const char16_t* key : {u".txt", u".dll", u".zip", u".exe"}) dialog.m_stats.Update(key, 1, 2);
