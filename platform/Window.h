@@ -28,6 +28,7 @@ constexpr std::uint32_t WM_CLOSE = 0x0010;
 constexpr std::uint32_t WM_QUIT = 0x0012;
 constexpr std::uint32_t WM_ICONERASEBKGND = 0x0027;
 constexpr std::uint32_t WM_QUERYDRAGICON = 0x0037;
+constexpr std::uint32_t WM_GETICON = 0x007F;
 constexpr std::uint32_t WM_SETICON = 0x0080;
 constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 constexpr std::uint32_t WM_INITDIALOG = 0x0110;

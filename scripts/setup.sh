@@ -12,7 +12,8 @@ packages=(
   g++ cmake make ninja-build pkg-config python3
   zlib1g-dev libminizip-dev libgtest-dev
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xdotool x11-utils imagemagick fonts-nanum locales
+  wine wine32:i386 libwine:i386  # libwine: the code-page tables the host build converts with
+  xvfb xdotool x11-utils imagemagick fonts-nanum locales
   fonts-wine  # Wine's own: the frame's buttons (Marlett), Tahoma for dialogs
   zip unzip 7zip
   clang-14 libclang-rt-14-dev

@@ -20,6 +20,7 @@ constexpr std::uint32_t kErrorNegativeSeek = 131;
 constexpr std::uint32_t kErrorDirNotEmpty = 145;
 constexpr std::uint32_t kErrorFilenameTooLong = 206;
 constexpr std::uint32_t kErrorDirectory = 267;
+constexpr std::uint32_t kErrorInvalidFlags = 1004;
 constexpr std::uint32_t kErrorResourceNotFound = 1814;
 constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
 constexpr std::uint32_t kErrorControlIdNotFound = 1421;

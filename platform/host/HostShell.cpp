@@ -26,6 +26,9 @@ struct ShellState {
   ShellFailure failure = ShellFailure::kNone;
   std::map<std::u16string, std::u16string> associations;
   std::intptr_t executeResult = kSuccess;
+  bool findAnswerSet = false;
+  std::intptr_t findResult = kSuccess;
+  std::u16string findProgram;
   std::vector<ShellExecuteCall> launches;
   std::vector<std::u16string> questions;
   int live = 0;
@@ -78,6 +81,12 @@ void SetFileAssociation(const std::u16string& extension, const std::u16string& p
 }
 
 void SetShellExecuteResult(std::intptr_t result) { State().executeResult = result; }
+
+void SetFindExecutableAnswer(std::intptr_t result, const std::u16string& program) {
+  State().findAnswerSet = true;
+  State().findResult = result;
+  State().findProgram = program;
+}
 
 const std::vector<ShellExecuteCall>& ShellExecuteLog() { return State().launches; }
 
@@ -149,12 +158,18 @@ std::intptr_t FindExecutableW(const char16_t* file, const char16_t*, char16_t* r
   result[0] = u'\0';
   State().questions.emplace_back(file);
   if (GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) return host::kFileNotFound;
-  auto found = State().associations.find(host::ExtensionOf(file));
-  if (found == State().associations.end()) return host::kNoAssociation;
-  const std::size_t n = std::min(found->second.size(), static_cast<std::size_t>(MAX_PATH - 1));
-  found->second.copy(result, n);
+  const std::u16string* program = &State().findProgram;
+  std::intptr_t answer = State().findResult;
+  if (!State().findAnswerSet) {
+    auto found = State().associations.find(host::ExtensionOf(file));
+    if (found == State().associations.end()) return host::kNoAssociation;
+    program = &found->second;
+    answer = host::kSuccess;
+  }
+  const std::size_t n = std::min(program->size(), static_cast<std::size_t>(MAX_PATH - 1));
+  program->copy(result, n);
   result[n] = u'\0';
-  return host::kSuccess;
+  return answer;
 }
 
 std::intptr_t ShellExecuteW(WindowHandle, const char16_t* verb, const char16_t* file, const char16_t* parameters,

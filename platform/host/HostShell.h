@@ -22,6 +22,9 @@ void SetShellFailure(ShellFailure failure);
 void SetFileAssociation(const std::u16string& extension, const std::u16string& program);
 // What ShellExecuteW gives; 42 (success) by default.
 void SetShellExecuteResult(std::intptr_t result);
+// What FindExecutableW gives for a file that exists, in place of what the
+// associations say: any result with any program text, as a shell may answer.
+void SetFindExecutableAnswer(std::intptr_t result, const std::u16string& program);
 
 struct ShellExecuteCall {
   std::u16string verb;

@@ -26,5 +26,8 @@ struct MessageBoxRecord {
 
 // Every message box shown in the process, oldest first; each was answered OK.
 const std::vector<MessageBoxRecord>& MessageBoxLog();
+// Called as each box is shown, before it is answered; an empty function
+// removes it.
+void SetMessageBoxHandler(std::function<void()> handler);
 
 }  // namespace platform::host

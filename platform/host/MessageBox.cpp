@@ -3,21 +3,31 @@
 #include "platform/Window.h"
 #include "platform/host/HostWindows.h"
 
+#include <utility>
+
 namespace platform::host {
 namespace {
 std::vector<MessageBoxRecord>& Log() {
   static std::vector<MessageBoxRecord> log;
   return log;
 }
+
+std::function<void()>& Handler() {
+  static std::function<void()> handler;
+  return handler;
+}
 }  // namespace
 
 const std::vector<MessageBoxRecord>& MessageBoxLog() { return Log(); }
+
+void SetMessageBoxHandler(std::function<void()> handler) { Handler() = std::move(handler); }
 
 }  // namespace platform::host
 
 namespace platform {
 
 int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption, std::uint32_t type) {
+  if (host::Handler()) host::Handler()();
   host::Log().push_back(host::MessageBoxRecord{owner, text ? text : u"", caption ? caption : u"", type});
   return IDOK;
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/File.h"
+#include "platform/Icon.h"
 #include "platform/Text.h"
 #include "platform/host/HostErrors.h"
 
@@ -95,6 +96,15 @@ std::intptr_t DefaultProcedure(WindowHandle handle, std::uint32_t message, std::
     }
     case WM_GETTEXTLENGTH:
       return static_cast<std::intptr_t>(window->text.size());
+    case WM_SETICON: {
+      // The icon it replaces; other kinds than small and big are not kept.
+      if (wParam > ICON_BIG) return 0;
+      const std::intptr_t previous = window->icons[wParam];
+      window->icons[wParam] = lParam;
+      return previous;
+    }
+    case WM_GETICON:
+      return wParam <= ICON_BIG ? window->icons[wParam] : 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(handle, WM_CLOSE, 0, 0);
       return 0;

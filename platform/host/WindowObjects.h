@@ -23,6 +23,8 @@ struct Window {
   std::uint32_t style = 0;
   std::uint32_t exStyle = 0;
   std::u16string text;
+  // Set by WM_SETICON: ICON_SMALL, ICON_BIG.
+  std::intptr_t icons[2] = {};
   WindowHandle parent = nullptr;  // controls: their dialog
   WindowHandle owner = nullptr;   // dialogs: the window given at creation
   std::vector<WindowHandle> children;

@@ -1,6 +1,7 @@
 #pragma once
 // Records the texts of the message boxes shown while it lives and answers each
 // with OK, so that a test can run code that shows one.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class MessageBoxRecorder {
   MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
   std::vector<std::u16string> texts() const;
+  // Runs look as each box is shown, before it is answered: for what a test
+  // must see while the box is up.
+  void WhenShown(std::function<void()> look);
 };
 
 }  // namespace platform::testing

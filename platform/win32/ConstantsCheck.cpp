@@ -3,6 +3,7 @@
 // first, then compared with the macros once <windows.h> is in.
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/Icon.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
 
@@ -24,7 +25,7 @@
   X(CB_ADDSTRING) X(CB_GETCOUNT) X(CB_GETCURSEL) X(CB_GETLBTEXT) X(CB_GETLBTEXTLEN)                \
   X(CB_SETCURSEL) X(CB_ERR)                                                                        \
   X(PM_NOREMOVE) X(PM_REMOVE) X(MB_OK) X(IDOK) X(IDCANCEL)                                         \
-  X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE)
+  X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE) X(WM_GETICON) X(ICON_SMALL) X(ICON_BIG)
 
 // In <windows.h> the resource types are MAKEINTRESOURCE pointers.
 #define QUORBEL_RESOURCE_TYPES(X) X(RT_ICON) X(RT_DIALOG) X(RT_STRING) X(RT_GROUP_ICON) X(RT_VERSION)

@@ -1,6 +1,8 @@
 // Folder listing over FindFirstFileExW: the basic record (no short names to
-// make) and large fetches, copied into our record without allocating.
+// make) and large fetches, copied into our record without allocating. Where
+// the system refuses that form (before Windows 7), the plain FindFirstFileW.
 #include "platform/FolderListing.h"
+#include "platform/win32/ListingForms.h"
 #include "platform/win32/WideCast.h"
 
 #include <windows.h>
@@ -9,6 +11,9 @@
 #include <cwchar>
 
 namespace platform {
+
+win32::ListingForms win32::listingForms = {false, false, 0};
+
 namespace {
 
 static_assert(sizeof(FindData::name) == sizeof(WIN32_FIND_DATAW::cFileName),
@@ -22,12 +27,26 @@ void Fill(const WIN32_FIND_DATAW& found, FindData* data) {
   data->name[units] = u'\0';
 }
 
+HANDLE FindFirstFast(const wchar_t* pattern, WIN32_FIND_DATAW* found) {
+  const FINDEX_INFO_LEVELS level = win32::listingForms.askAsOldSystem ? FindExInfoMaxInfoLevel : FindExInfoBasic;
+  return ::FindFirstFileExW(pattern, level, found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+}
+
 }  // namespace
 
 Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   WIN32_FIND_DATAW found;
-  HANDLE find = ::FindFirstFileExW(win32::Wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  win32::ListingForms& forms = win32::listingForms;
+  HANDLE find = INVALID_HANDLE_VALUE;
+  if (!forms.fastRefused) {
+    find = FindFirstFast(win32::Wide(pattern), &found);
+    // Any other failure is the folder's own; this one is the form's.
+    if (find == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER) {
+      forms.fastRefused = true;
+      ++forms.refusals;
+    }
+  }
+  if (forms.fastRefused) find = ::FindFirstFileW(win32::Wide(pattern), &found);
   if (find != INVALID_HANDLE_VALUE) Fill(found, data);
   return find;
 }

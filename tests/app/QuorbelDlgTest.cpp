@@ -8,6 +8,7 @@
 
 #include "app/QuorbelDlg.h"
 #include "platform/File.h"
+#include "platform/Icon.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "platform/testing/ModalSteps.h"
@@ -49,6 +50,17 @@ TEST(QuorbelDlgConstructionTest, TheReportGoesToTheTemporaryFolderWithoutItsTrai
   EXPECT_EQ(dialog.m_zipCount, 0);
   EXPECT_FALSE(dialog.m_reportFile);
   EXPECT_NE(dialog.m_hIcon, nullptr);  // the group icon 128 of the resources
+}
+
+TEST(QuorbelDlgConstructionTest, EveryTrailingBackslashOfTheTemporaryFolderGoes) {
+  const std::u16string folder = TempFolderText();
+  ASSERT_EQ(folder.back(), u'\\');
+  platform::testing::TempFolderNamed named(folder + u"\\\\");
+  if (!named.active()) GTEST_SKIP() << "the system gives its temporary folder with one backslash at the end";
+  ASSERT_EQ(TempFolderText(), folder + u"\\\\");
+
+  CQuorbelDlg dialog;
+  EXPECT_EQ(dialog.m_reportPath.str(), folder.substr(0, folder.size() - 1) + u"\\Quorbel.html");
 }
 
 TEST(QuorbelDlgConstructionTest, WithoutATemporaryFolderTheReportGoesToTheRootOfC) {
@@ -156,10 +168,16 @@ TEST_F(QuorbelDlgTest, OtherSystemCommandsGoToTheDefaultProcessing) {
   EXPECT_EQ(dialog.m_stop, 1);
 }
 
-TEST_F(QuorbelDlgTest, TheDragIconIsTheDialogsIcon) {
+TEST_F(QuorbelDlgTest, TheDialogsIconIsItsDragIconAndBothWindowIcons) {
   ASSERT_NE(dialog.m_hIcon, nullptr);
   EXPECT_EQ(reinterpret_cast<HICON>(platform::SendMessageW(dialog.m_hWnd, platform::WM_QUERYDRAGICON, 0, 0)),
             dialog.m_hIcon);
+  // The caption and the task switcher each show their own.
+  for (std::uintptr_t kind : {platform::ICON_BIG, platform::ICON_SMALL}) {
+    EXPECT_EQ(reinterpret_cast<HICON>(platform::SendMessageW(dialog.m_hWnd, platform::WM_GETICON, kind, 0)),
+              dialog.m_hIcon)
+        << kind;
+  }
 }
 
 #ifndef _WIN32

@@ -147,6 +147,37 @@ TEST_F(ViewerLaunchTest, AViewerThatCannotBeStartedFallsBackAndKeepsTheProbe) {
   EXPECT_TRUE(FileExists(DefaultProbe()));
 }
 
+TEST_F(ViewerLaunchTest, OnlyAResultAbove32AndANonEmptyProgramCountAsFound) {
+  struct Case {
+    const char* what;
+    std::intptr_t found;
+    std::u16string program;
+    std::intptr_t started;
+    bool viewer;  // the viewer started; else the fallback ran last
+    std::size_t launches;
+  };
+  const Case cases[] = {
+      {"found 33, started 33", 33, kViewer, 33, true, 1},
+      {"found 32", 32, kViewer, 42, false, 1},
+      {"started 32", 42, kViewer, 32, false, 2},
+      {"found, but no program", 42, u"", 42, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::ResetShell();
+    host::SetFindExecutableAnswer(c.found, c.program);
+    host::SetShellExecuteResult(c.started);
+    platform::DeleteFileW(DefaultProbe().c_str());
+
+    dialog.OpenReportInViewer(kReport);
+
+    const auto& calls = host::ShellExecuteLog();
+    ASSERT_EQ(calls.size(), c.launches);
+    EXPECT_EQ(calls.back().verb, c.viewer ? u"open" : u"explorer");
+    EXPECT_EQ(FileExists(DefaultProbe()), !c.viewer);
+  }
+}
+
 TEST_F(ViewerLaunchTest, AProbeThatCannotBeCreatedGoesStraightToTheFallback) {
   host::SetAppDataFolder(u"C:\\no such folder");
   dialog.OpenReportInViewer(kReport);

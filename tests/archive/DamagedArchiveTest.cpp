@@ -124,6 +124,31 @@ TEST_F(ArchiveTest, DamagedCentralRecordEndsTheWalkThereUntilTheCursorGoesBack) 
   }
 }
 
+TEST_F(ArchiveTest, AfterAFailedStepAnEntryBeforeTheDamagedRecordCanStillBeHad) {
+  // The failed step stood on the damaged record, whichever request made it: the
+  // entry just before it lies behind the cursor and needs the way back to the
+  // first, although the last step that worked ended on it.
+  constexpr int kDamaged = 3;
+  struct Case {
+    int failing;
+    int then;
+  };
+  for (const Case& c : {Case{5, kDamaged - 1}, Case{kDamaged, kDamaged - 1}}) {
+    SCOPED_TRACE(std::to_string(c.failing) + " then " + std::to_string(c.then));
+    Archive archive;
+    for (int i = 0; i < 6; ++i) archive.Add("entry" + std::to_string(i) + ".txt", std::string(i * 10 + 1, 'e'));
+    archive.entries[kDamaged].central.signature = 0x02014b99;
+    unique_zip zip = Open(archive);
+    ASSERT_TRUE(zip);
+
+    ZipEntry entry;
+    EXPECT_NE(GetArchiveEntry(zip.get(), c.failing, &entry), ZRES_OK);
+    EXPECT_EQ(GetArchiveEntry(zip.get(), c.then, &entry), ZRES_OK);
+    EXPECT_EQ(NameOf(entry), "entry" + std::to_string(c.then) + ".txt");
+    EXPECT_EQ(GetArchiveCursorMoves(zip.get()).toFirst, 1u);
+  }
+}
+
 TEST_F(ArchiveTest, DamagedFirstCentralRecordFailsEveryEntry) {
   Archive archive = ThreeEntries();
   archive.entries[0].central.signature = 0;

@@ -197,6 +197,27 @@ TEST_F(ArchiveTest, SameIndexAgainIsAnsweredFromTheCache) {
   EXPECT_EQ(GetArchiveCursorMoves(zip.get()).toNext, moves.toNext + 1);
 }
 
+TEST_F(ArchiveTest, SameIndexAgainReadsNothingWhereAReadingWouldNeedTheFile) {
+  // Header, name and the longest extra field run past the window the header
+  // starts in: after the request no window holds that header, so reading the
+  // entry again would have to go to the file for it.
+  Archive archive;
+  archive.Add("first.txt", std::string(100000, 'f'));
+  archive.Add("extra.bin", "data").localExtra = std::string(65535, 'x');
+  archive.Add("last.txt", std::string(100000, 'l'));
+  unique_zip zip = Open(archive);
+  ASSERT_TRUE(zip);
+  ZipEntry entry;
+  ASSERT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OK);
+
+  const std::uint64_t reads = FileReadCount();
+  entry = FilledEntry();
+  ASSERT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OK);
+  EXPECT_EQ(FileReadCount(), reads);
+  EXPECT_EQ(NameOf(entry), "extra.bin");
+  EXPECT_EQ(entry.uncompressedSize, 4u);
+}
+
 TEST_F(ArchiveTest, CursorStepsOncePerEntryAndGoesBackOnlyWhenAsked) {
   unique_zip zip = Open(SixEntries());
   ASSERT_TRUE(zip);

@@ -236,6 +236,43 @@ TEST(ExtensionStatMap, EntriesWithAZeroSizeAreNotFiled) {
   EXPECT_EQ(stat.totalSize, 20u);
 }
 
+// Near misses of the table's rules: keys that share their whole hash, a table
+// whose only key is in the last bucket, and a mean whose last place shows
+// whether every step was taken in double precision.
+
+TEST(ExtensionStatMapNearMisses, KeysWithTheSameHashStayTwoEntries) {
+  ASSERT_EQ(ExtensionStatMap::HashKey(u".aa"), ExtensionStatMap::HashKey(u".b@"));
+  ExtensionStatMap map;
+  map.Update(u".aa", 1, 2);
+  map.Update(u".b@", 1, 4);
+  map.Update(u".aa", 1, 2);
+
+  EXPECT_EQ(Keys(map), (std::vector<std::u16string>{u".b@", u".aa"}));
+  ExtensionStat stat{};
+  ASSERT_TRUE(map.Lookup(u".aa", stat));
+  EXPECT_EQ(stat.occurrences, 2u);
+  EXPECT_EQ(stat.totalSize, 4u);
+  ASSERT_TRUE(map.Lookup(u".b@", stat));
+  EXPECT_EQ(stat.occurrences, 1u);
+  EXPECT_EQ(stat.averageRatio, 0.25f);
+}
+
+TEST(ExtensionStatMapNearMisses, AnOnlyKeyInTheLastBucketIsIterated) {
+  ASSERT_EQ(BucketOf(u".java"), ExtensionStatMap::kBucketCount - 1);
+  ExtensionStatMap map;
+  map.Update(u".java", 3, 4);
+  EXPECT_EQ(Keys(map), std::vector<std::u16string>{u".java"});
+}
+
+TEST(ExtensionStatMapNearMisses, TheMeanDiffersInItsLastPlaceFromSinglePrecisionSteps) {
+  // Worked out apart from the code: a mean in single precision gives
+  // 0x1.ff42ep-3, each ratio rounded to single precision first 0x1.ff42dep-3.
+  const ExtensionStat stat = StatAfter({{1, 3}, {1, 7}, {3, 11}});
+  EXPECT_EQ(stat.occurrences, 3u);
+  EXPECT_EQ(stat.averageRatio, 0x1.ff42dcp-3f);
+  EXPECT_EQ(stat.totalSize, 21u);
+}
+
 }  // namespace
 
 // Many keys: the order of the 17 chains, the records, and memory running out.

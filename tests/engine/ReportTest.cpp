@@ -242,6 +242,26 @@ TEST_F(ReportFile, ARowLongerThanAPieceIsWrittenWhole) {
   EXPECT_TRUE(bytes.compare(bytes.size() - rows.size(), rows.size(), rows) == 0);
 }
 
+// A key the ANSI page cannot hold is written with the page's close matches,
+// else its default character.
+TEST_F(ReportFile, KeyInTheAnsiPage) {
+  struct Case {
+    std::uint32_t codePage;
+    std::string key;
+  };
+  int checked = 0;
+  for (const Case& c : {Case{1252, ".ac\x96\xE9"}, Case{949, ".???e"}}) {
+    if (!UseSystemCodePage(c.codePage)) continue;
+    ++checked;
+    CQuorbelDlg dialog;
+    dialog.m_stats.Update(Utf16(".āć–é").c_str(), 1, 2);
+    const std::string bytes = Write(dialog);
+    EXPECT_NE(bytes.find("<tr><td>" + c.key + "</td>"), std::string::npos) << c.codePage << ": " << bytes;
+  }
+  UseSystemCodePage(1252);
+  if (checked == 0) GTEST_SKIP() << "the system code page of this run is neither 1252 nor 949";
+}
+
 TEST_F(ReportFile, RowsFollowTheTableOrder) {
   CQuorbelDlg dialog;
   for (const char16_t* key : {u".txt", u".dll", u".zip", u".exe"}) dialog.m_stats.Update(key, 1, 2);

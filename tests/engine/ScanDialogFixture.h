@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/QuorbelDlg.h"
+#include "platform/File.h"
+#include "platform/UniqueHandle.h"
 #include "platform/Window.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -23,6 +25,8 @@ class ProbeDialog : public CQuorbelDlg {
     bool startEnabled = true;
     bool openEnabled = true;
     bool reportOpen = false;
+    // Whether another program could open the report for reading then.
+    bool reportReadable = false;
   } seen;
 
   LRESULT OnProbe(WPARAM, LPARAM) {
@@ -31,6 +35,10 @@ class ProbeDialog : public CQuorbelDlg {
     seen.startEnabled = m_btnStart.IsWindowEnabled();
     seen.openEnabled = m_btnOpen.IsWindowEnabled();
     seen.reportOpen = static_cast<bool>(m_reportFile);
+    platform::unique_hfile reader(platform::CreateFileW(m_reportPath, platform::GENERIC_READ,
+                                                        platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE,
+                                                        platform::OPEN_EXISTING, platform::FILE_ATTRIBUTE_NORMAL));
+    seen.reportReadable = static_cast<bool>(reader);
     return 0;
   }
 };

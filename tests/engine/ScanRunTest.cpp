@@ -6,9 +6,12 @@
 
 #include "AllocationFault.h"
 #include "ScanDialogFixture.h"
+#include "archive/ZipBuilder.h"
 #include "platform/File.h"
+#include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/OldWindowsListing.h"
 #include "platform/testing/SystemCounters.h"
 
 namespace {
@@ -267,6 +270,109 @@ TEST_F(ScanRunTest, TheRootIsTheSelectedLetterAndAColon) {
   // The folder text shows the root as the walk had it.
   const std::u16string root = {drive.letter(), u':'};
   EXPECT_EQ(Text(dialog.m_staticFolder), root);
+}
+
+// What a scan must have done by the time its box is up, and what it must leave
+// to other programs and to the next scan.
+
+TEST_F(ScanRunTest, WhenFinishedIsShownTheControlsAreBackAndTheReportIsClosed) {
+  MakeFlatTree(2);
+  SelectDrive(drive.letter());
+  struct AtBox {
+    bool shown = false;
+    bool driveListEnabled = false;
+    bool startEnabled = false;
+    bool openEnabled = false;
+    bool reportOpen = true;
+  } at;
+  boxes.WhenShown([&] {
+    at.shown = true;
+    at.driveListEnabled = dialog.m_comboDrive.IsWindowEnabled();
+    at.startEnabled = dialog.m_btnStart.IsWindowEnabled();
+    at.openEnabled = dialog.m_btnOpen.IsWindowEnabled();
+    at.reportOpen = static_cast<bool>(dialog.m_reportFile);
+  });
+
+  dialog.OnStart();
+  boxes.WhenShown(nullptr);
+
+  ASSERT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
+  ASSERT_TRUE(at.shown);
+  EXPECT_TRUE(at.driveListEnabled);
+  EXPECT_TRUE(at.startEnabled);
+  EXPECT_TRUE(at.openEnabled);
+  EXPECT_FALSE(at.reportOpen);
+}
+
+TEST_F(ScanRunTest, AnotherProgramCanReadTheReportDuringTheWalk) {
+  MakeFlatTree(2);
+  SelectDrive(drive.letter());
+  PostAtEntry(1, ProbeDialog::kProbe);
+
+  dialog.OnStart();
+
+  ASSERT_TRUE(dialog.seen.probed);
+  EXPECT_TRUE(dialog.seen.reportOpen);
+  EXPECT_TRUE(dialog.seen.reportReadable);
+}
+
+TEST_F(ScanRunTest, ASecondStartReportsTheArchivesOfBothScans) {
+  ziptest::Archive first;
+  first.Add("notes.txt", "some text");
+  drive.MakeFile(u"first.zip", first.Build());
+  SelectDrive(drive.letter());
+  dialog.OnStart();
+  ASSERT_EQ(dialog.m_stats.GetCount(), 1);
+
+  ASSERT_TRUE(platform::DeleteFileW(drive.path(u"first.zip").c_str()));
+  ziptest::Archive second;
+  second.Add("table.dat", "numbers");
+  drive.MakeFile(u"second.zip", second.Build());
+  dialog.OnStart();
+
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_NE(report.find(".txt"), std::string::npos) << report;
+  EXPECT_NE(report.find(".dat"), std::string::npos) << report;
+  EXPECT_EQ(dialog.m_stats.GetCount(), 2);
+}
+
+TEST_F(ScanRunTest, AHiddenSystemReportLeftByAnEarlierRunIsReplaced) {
+  // Creating over a hidden or system file with plain attributes is refused;
+  // the old report must go first.
+  ASSERT_TRUE(platform::testing::WriteWholeFile(ReportPath(), "old report"));
+  if (!platform::testing::MarkHiddenAndSystem(ReportPath()))
+    GTEST_SKIP() << "this target's files have no hidden or system attribute";
+  MakeFlatTree(1);
+  SelectDrive(drive.letter());
+
+  dialog.OnStart();
+
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_NE(report, "old report");
+  EXPECT_EQ(platform::GetFileAttributesW(dialog.m_reportPath) &
+                (platform::FILE_ATTRIBUTE_HIDDEN | platform::FILE_ATTRIBUTE_SYSTEM),
+            0u);
+}
+
+TEST_F(ScanRunTest, OnWindowsBefore7TheScanCountsWhatItCountsOn7) {
+  ziptest::Archive archive;
+  archive.Add("notes.txt", "some text");
+  drive.MakeFile(u"sub\\inner\\a.zip", archive.Build());
+  drive.MakeFile(u"sub\\b.txt");
+  drive.MakeFile(u"c.txt");
+  platform::testing::OldWindowsListing old;
+  if (!old.active()) GTEST_SKIP() << "this target's listing has one form";
+  SelectDrive(drive.letter());
+
+  dialog.OnStart();
+
+  EXPECT_EQ(dialog.m_fileCount, 3);
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(old.refusals(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Icon.h"
 #include "platform/Window.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ModalSteps.h"
@@ -121,6 +122,25 @@ TEST(DialogTest, AModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResu
   EXPECT_EQ(seen.destroys, 1);
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_EQ(CreateDialogParamW(9999, nullptr, &Procedure, 0), nullptr);
+}
+
+TEST(DialogTest, AWindowKeepsABigAndASmallIconApart) {
+  Seen seen;
+  WindowHandle dialog = CreateDialogParamW(IDD_MAIN_DIALOG, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen));
+  ASSERT_NE(dialog, nullptr);
+  const auto icon = reinterpret_cast<std::intptr_t>(LoadIconW(IDR_MAINFRAME));
+  ASSERT_NE(icon, 0);
+  EXPECT_EQ(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0), 0);
+
+  // Each answers the icon it replaces.
+  EXPECT_EQ(SendMessageW(dialog, WM_SETICON, ICON_BIG, icon), 0);
+  EXPECT_EQ(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0), icon);
+  EXPECT_EQ(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0), 0);
+  EXPECT_EQ(SendMessageW(dialog, WM_SETICON, ICON_SMALL, icon), 0);
+  EXPECT_EQ(SendMessageW(dialog, WM_SETICON, ICON_BIG, icon), icon);
+  EXPECT_EQ(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0), icon);
+  EXPECT_TRUE(DestroyWindow(dialog));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/FolderListing.h"
 #include "platform/UniqueHandle.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/OldWindowsListing.h"
 
 #ifndef _WIN32
 #include "platform/host/HostCounters.h"
@@ -147,6 +148,24 @@ TEST_F(FolderListingTest, AnEmptyRootHasNoFirstEntryAndAListingEndsWithNoMoreFil
   EXPECT_EQ(std::u16string(data.name), u"only");
   EXPECT_FALSE(platform::FindNextFileW(find.get(), &data));
   EXPECT_EQ(platform::GetLastError(), 18u);  // ERROR_NO_MORE_FILES
+}
+
+TEST_F(FolderListingTest, WhereTheFastFormIsRefusedThePlainOneListsTheSame) {
+  drive.MakeFile(u"a.zip");
+  drive.MakeFile(u"sub\\b.txt");
+  const Entries root = List(drive.root());
+  const Entries sub = List(drive.path(u"sub"));
+  ASSERT_EQ(root.size(), 2u);
+
+  platform::testing::OldWindowsListing old;
+  if (!old.active()) GTEST_SKIP() << "this target's listing has one form";
+  EXPECT_EQ(List(drive.root()), root);
+  EXPECT_EQ(List(drive.path(u"sub")), sub);
+  platform::FindData data;
+  EXPECT_EQ(platform::FindFirstFileW(drive.path(u"missing\\*").c_str(), &data), platform::INVALID_HANDLE_VALUE);
+  EXPECT_EQ(platform::GetLastError(), platform::ERROR_PATH_NOT_FOUND);
+  // Refused once, then remembered for the process.
+  EXPECT_EQ(old.refusals(), 1u);
 }
 
 }  // namespace

@@ -14,14 +14,29 @@ std::vector<std::pair<const MessageBoxRecorder*, std::size_t>>& Starts() {
   return starts;
 }
 
+// The recorder whose look the host's boxes run; one at a time.
+const MessageBoxRecorder*& LookOwner() {
+  static const MessageBoxRecorder* owner = nullptr;
+  return owner;
+}
+
 }  // namespace
 
 MessageBoxRecorder::MessageBoxRecorder() { Starts().emplace_back(this, host::MessageBoxLog().size()); }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
+  if (LookOwner() == this) {
+    host::SetMessageBoxHandler(nullptr);
+    LookOwner() = nullptr;
+  }
   auto& starts = Starts();
   starts.erase(std::remove_if(starts.begin(), starts.end(), [this](const auto& s) { return s.first == this; }),
                starts.end());
+}
+
+void MessageBoxRecorder::WhenShown(std::function<void()> look) {
+  LookOwner() = this;
+  host::SetMessageBoxHandler(std::move(look));
 }
 
 std::vector<std::u16string> MessageBoxRecorder::texts() const {

@@ -6,6 +6,7 @@
 
 #include "platform/File.h"
 #include "platform/host/HostDrives.h"
+#include "platform/host/HostTempPath.h"
 
 namespace platform::testing {
 namespace {
@@ -24,5 +25,12 @@ MissingTempFolder::MissingTempFolder() {
 MissingTempFolder::~MissingTempFolder() {
   if (!savedDrive.empty()) host::MapDrive(u'C', savedDrive);
 }
+
+TempFolderNamed::TempFolderNamed(const std::u16string& text) {
+  host::SetTempPathText(text);
+  active_ = true;
+}
+
+TempFolderNamed::~TempFolderNamed() { host::SetTempPathText(std::u16string()); }
 
 }  // namespace platform::testing

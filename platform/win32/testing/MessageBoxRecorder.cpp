@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform::testing {
 namespace {
@@ -19,6 +20,7 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 struct Recording {
   const MessageBoxRecorder* owner;
   std::vector<std::u16string> texts;
+  std::function<void()> look;
 };
 std::vector<Recording> recordings;
 HHOOK hook = nullptr;
@@ -47,6 +49,8 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
   HWND window = reinterpret_cast<HWND>(wParam);
   if (code == HCBT_ACTIVATE && IsMessageBox(window) &&
       std::find(answered.begin(), answered.end(), window) == answered.end()) {
+    for (Recording& recording : recordings)
+      if (recording.look) recording.look();
     const std::u16string text = TextOf(::GetDlgItem(window, kMessageBoxTextId));
     for (Recording& recording : recordings) recording.texts.push_back(text);
     answered.push_back(window);
@@ -61,7 +65,7 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
 
 MessageBoxRecorder::MessageBoxRecorder() {
   if (recordings.empty()) hook = ::SetWindowsHookExW(WH_CBT, &OnCbt, nullptr, ::GetCurrentThreadId());
-  recordings.push_back({this, {}});
+  recordings.push_back({this, {}, {}});
 }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
@@ -73,6 +77,11 @@ MessageBoxRecorder::~MessageBoxRecorder() {
     hook = nullptr;
     answered.clear();
   }
+}
+
+void MessageBoxRecorder::WhenShown(std::function<void()> look) {
+  for (Recording& recording : recordings)
+    if (recording.owner == this) recording.look = std::move(look);
 }
 
 std::vector<std::u16string> MessageBoxRecorder::texts() const {

@@ -24,4 +24,8 @@ MissingTempFolder::~MissingTempFolder() {
   SetEnvironmentVariableW(L"TMP", hadValue ? saved.c_str() : nullptr);
 }
 
+TempFolderNamed::TempFolderNamed(const std::u16string&) {}
+
+TempFolderNamed::~TempFolderNamed() = default;
+
 }  // namespace platform::testing
