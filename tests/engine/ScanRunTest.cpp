@@ -215,14 +215,18 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
       ASSERT_TRUE(reader);
     }
     SelectDrive(drive.letter());
+    // What Open would show while the box is up.
+    bool readAtBox = false;
+    std::string atBox = "not read";
+    seen.WhenShown([&] { readAtBox = ReadWholeFile(ReportPath(), &atBox); });
     platform::testing::LimitDiskRoom(c.room);
     dialog.OnStart();
     platform::testing::UnlimitDiskRoom();
+    seen.WhenShown(nullptr);
 
     EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
-    std::string report;
-    ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
-    EXPECT_EQ(report.size(), 0u);
+    EXPECT_TRUE(readAtBox) << "the report file is there, empty";
+    EXPECT_EQ(atBox.size(), 0u);
   }
 }
 
