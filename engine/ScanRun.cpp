@@ -69,18 +69,18 @@ void CQuorbelDlg::OnStart() {
   m_btnOpen.EnableWindow(FALSE);
 
   int listing = 0;
-  bool outOfMemory = RanOutOfMemory([&] { listing = ScanFolder(root); });
   // The table keeps what it had when a new key found no memory: a report of
   // it would leave extensions out.
-  if (m_stats.OutOfMemory()) outOfMemory = true;
+  const bool outOfMemory = RanOutOfMemory([&] { listing = ScanFolder(root); }) || m_stats.OutOfMemory();
   const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
 
   m_btnStart.EnableWindow(TRUE);
   m_comboDrive.EnableWindow(TRUE);
   m_btnOpen.EnableWindow(TRUE);
 
+  // Memory that runs out while the report is written leaves it unwritten.
   bool reportWritten = false;
-  if (!outOfMemory) outOfMemory = RanOutOfMemory([&] { reportWritten = WriteReport(); });
+  if (!outOfMemory) RanOutOfMemory([&] { reportWritten = WriteReport(); });
   if (m_reportFile && !reportWritten) EmptyReport(m_reportFile, m_reportPath);
   m_reportFile.reset();
 

@@ -230,25 +230,42 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
   }
 }
 
-// Memory that runs out in the middle of the walk ends the scan as a report
-// that cannot be written, with no report left, and the next Start works.
+// Memory that runs out in the walk or in the report ends the scan as a
+// report that cannot be written, with no report left, and the next Start
+// works.
 TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
-  // The archive's path is longer than the allocations that fail.
+  // In the walk: the archive's path is longer than the allocations that fail.
   drive.MakeFile(platform::testing::Utf16(std::string(196, 'a') + ".zip"), "not an archive");
   SelectDrive(drive.letter());
+  struct Case {
+    const char* name;
+    std::size_t failFrom;
+    const char16_t* key;  // added to the table before the scan
+  };
+  // In the report: a key (set by hand) whose markup takes more than that.
+  const std::u16string longKey = u"." + std::u16string(70000, u'&');
+  const Case cases[] = {
+      {"in the walk", 300, nullptr},
+      {"in the report", 256 * 1024, longKey.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::MessageBoxRecorder seen;
+    if (c.key) dialog.m_stats.Update(c.key, 1, 2);
 
-  testing_memory::FailAllocationsFrom(300);
-  dialog.OnStart();
-  testing_memory::StopFailingAllocations();
+    testing_memory::FailAllocationsFrom(c.failFrom);
+    dialog.OnStart();
+    testing_memory::StopFailingAllocations();
 
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
-  std::string report;
-  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
-  EXPECT_EQ(report.size(), 0u);
-  EXPECT_TRUE(dialog.m_btnStart.IsWindowEnabled());
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+    std::string report;
+    ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+    EXPECT_EQ(report.size(), 0u);
+    EXPECT_TRUE(dialog.m_btnStart.IsWindowEnabled());
 
-  dialog.OnStart();
-  EXPECT_EQ(boxes.texts().back(), kFinished);
+    dialog.OnStart();
+    EXPECT_EQ(seen.texts().back(), kFinished);
+  }
 }
 
 TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
