@@ -1,4 +1,8 @@
-// The HTML report of the statistics table.
+// The HTML report of the statistics table, written as it is made: rows are
+// gathered into a piece of bounded size, and each piece is converted and
+// written before the next one is begun, so memory does not grow with the
+// table. A piece ends only between rows: no character is ever cut.
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -7,6 +11,7 @@
 #include "app/QuorbelDlg.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/TextFormat.h"
 
 using namespace platform;
 
@@ -14,6 +19,10 @@ namespace {
 
 // Fixed in the program, the same whatever the language of the other texts.
 constexpr char16_t kNoItems[] = u"항목이 없습니다.";
+
+// Code units gathered before a piece is written: at most 128 KiB once
+// converted, even at four bytes a unit.
+constexpr std::size_t kPieceUnits = 32 * 1024;
 
 // The row format with its integer conversions taking 64-bit values ("%d"
 // becomes "%llu"), since the count and the total no longer fit an int. False
@@ -43,10 +52,10 @@ bool WidenRowFormat(const CString& format, std::u16string& widened) {
   return true;
 }
 
-// The key as HTML text: its markup characters as character references.
-std::u16string EscapeMarkup(const CString& key) {
-  std::u16string escaped;
-  escaped.reserve(static_cast<std::size_t>(key.GetLength()));
+// The key as HTML text: its markup characters as character references. The
+// string is reused from row to row.
+void EscapeMarkup(const CString& key, std::u16string& escaped) {
+  escaped.clear();
   for (char16_t unit : key.str()) {
     switch (unit) {
       case u'&':
@@ -63,57 +72,129 @@ std::u16string EscapeMarkup(const CString& key) {
         break;
     }
   }
-  return escaped;
 }
 
-// The text in the system's ANSI code page, in one write. The room is asked of
-// the conversion first, so a code page of more than two bytes a character
-// (UTF-8 as the system code page) writes the whole text too.
-bool WriteAnsi(Handle file, const CString& text) {
-  const int length = text.GetLength();
-  if (length == 0) return true;
-  const int needed = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0);
-  if (needed <= 0) return false;
-  std::unique_ptr<char[]> bytes(new (std::nothrow) char[static_cast<std::size_t>(needed)]);
-  if (!bytes) return false;
-  const int produced = WideCharToMultiByte(CP_ACP, 0, text, length, bytes.get(), needed);
-  if (produced != needed) return false;
-  std::uint32_t written = 0;
-  const std::uint32_t size = static_cast<std::uint32_t>(produced);
-  return WriteFile(file, bytes.get(), size, &written) && written == size;
-}
+// Text in the system's ANSI code page, written a piece at a time.
+class PieceWriter {
+ public:
+  explicit PieceWriter(Handle file)
+      : file_(file), units_(new (std::nothrow) char16_t[kPieceUnits]) {}
+
+  bool ok() const { return ok_ && units_; }
+
+  void Add(const char16_t* text, std::size_t length) {
+    if (!ok()) return;
+    if (length > kPieceUnits - used_) Flush();
+    if (length > kPieceUnits) {
+      // Longer than a whole piece: a piece of its own.
+      Write(text, length);
+      return;
+    }
+    std::char_traits<char16_t>::copy(units_.get() + used_, text, length);
+    used_ += length;
+  }
+
+  // Formats straight into the piece; a text that does not fit in what is left
+  // goes into the next one.
+  void AddFormatted(const char16_t* format, ...) {
+    if (!ok()) return;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      std::va_list args;
+      va_start(args, format);
+      const int length = FormatTextBounded(units_.get() + used_, kPieceUnits - used_, format, args);
+      va_end(args);
+      if (length >= 0 && static_cast<std::size_t>(length) <= kPieceUnits - used_) {
+        used_ += static_cast<std::size_t>(length);
+        return;
+      }
+      if (used_ == 0) break;
+      Flush();
+      if (!ok()) return;
+    }
+    std::va_list args;
+    va_start(args, format);
+    CString whole;
+    whole.FormatV(format, args);
+    va_end(args);
+    Add(whole.GetString(), static_cast<std::size_t>(whole.GetLength()));
+  }
+
+  bool Finish() {
+    Flush();
+    return ok();
+  }
+
+ private:
+  void Flush() {
+    if (used_ == 0) return;
+    Write(units_.get(), used_);
+    used_ = 0;
+  }
+
+  // The room is asked of the conversion first, so a code page of more than
+  // two bytes a character (UTF-8 as the system code page) writes whole too.
+  void Write(const char16_t* text, std::size_t length) {
+    if (!ok_) return;
+    const int units = static_cast<int>(length);
+    const int needed = WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0);
+    if (needed <= 0) {
+      ok_ = false;
+      return;
+    }
+    const std::size_t size = static_cast<std::size_t>(needed);
+    if (size > room_) {
+      bytes_.reset(new (std::nothrow) char[size]);
+      room_ = bytes_ ? size : 0;
+      if (!bytes_) {
+        ok_ = false;
+        return;
+      }
+    }
+    const int produced = WideCharToMultiByte(CP_ACP, 0, text, units, bytes_.get(), needed);
+    std::uint32_t written = 0;
+    ok_ = produced == needed && WriteFile(file_, bytes_.get(), static_cast<std::uint32_t>(size), &written) &&
+          written == size;
+  }
+
+  Handle file_;
+  std::unique_ptr<char16_t[]> units_;
+  std::size_t used_ = 0;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t room_ = 0;
+  bool ok_ = true;
+};
 
 }  // namespace
 
 bool CQuorbelDlg::WriteReport() {
   if (!m_reportFile) return false;
 
-  CString text;
+  PieceWriter out(m_reportFile.get());
   if (m_stats.IsEmpty()) {
-    text = kNoItems;
-  } else {
-    CString header;
-    CString rowFormat;
-    CString footer;
-    header.LoadString(IDS_REPORT_HEADER);
-    rowFormat.LoadString(IDS_REPORT_ROW);
-    footer.LoadString(IDS_REPORT_FOOTER);
-    std::u16string format;
-    if (!WidenRowFormat(rowFormat, format)) return false;
-
-    text = header;
-    CString key;
-    CString row;
-    ExtensionStat stat{};
-    for (ExtensionStatMap::Position position = m_stats.GetStartPosition(); position;) {
-      m_stats.GetNextAssoc(position, key, stat);
-      row.Format(format.c_str(), EscapeMarkup(key).c_str(),
-                 static_cast<double>(stat.averageRatio) * 100.0,
-                 static_cast<unsigned long long>(stat.occurrences),
-                 static_cast<unsigned long long>(stat.totalSize));
-      text += row;
-    }
-    text += footer;
+    out.Add(kNoItems, sizeof kNoItems / sizeof kNoItems[0] - 1);
+    return out.Finish();
   }
-  return WriteAnsi(m_reportFile.get(), text);
+
+  CString header;
+  CString rowFormat;
+  CString footer;
+  header.LoadString(IDS_REPORT_HEADER);
+  rowFormat.LoadString(IDS_REPORT_ROW);
+  footer.LoadString(IDS_REPORT_FOOTER);
+  std::u16string format;
+  if (!WidenRowFormat(rowFormat, format)) return false;
+
+  out.Add(header.GetString(), static_cast<std::size_t>(header.GetLength()));
+  CString key;
+  std::u16string escaped;
+  ExtensionStat stat{};
+  for (ExtensionStatMap::Position position = m_stats.GetStartPosition(); position && out.ok();) {
+    m_stats.GetNextAssoc(position, key, stat);
+    EscapeMarkup(key, escaped);
+    out.AddFormatted(format.c_str(), escaped.c_str(), static_cast<double>(stat.averageRatio) * 100.0,
+                     static_cast<unsigned long long>(stat.occurrences),
+                     static_cast<unsigned long long>(stat.totalSize));
+  }
+  out.Add(footer.GetString(), static_cast<std::size_t>(footer.GetLength()));
+  return out.Finish();
 }

@@ -1,6 +1,9 @@
 // The folder walk: depth first, one pending message per directory entry.
+#include <cstdint>
+
 #include "app/QuorbelDlg.h"
 #include "engine/FormatBounded.h"
+#include "platform/File.h"
 #include "platform/FolderListing.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -30,11 +33,15 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
 
   // Room for a folder path of the full 260 units, "\*" and the terminator.
   char16_t pattern[kPathUnits + 3];
-  if (FormatBounded(pattern, sizeof pattern / sizeof pattern[0], u"%s\\*", folder) != S_OK) return 0;
+  if (FormatBounded(pattern, sizeof pattern / sizeof pattern[0], u"%s\\*", folder) != S_OK)
+    return static_cast<int>(ERROR_PATH_NOT_FOUND);
 
   FindData entry;
   unique_hfind find(FindFirstFileW(pattern, &entry));
-  if (!find) return 0;
+  if (!find) {
+    const std::uint32_t error = GetLastError();
+    return error != ERROR_SUCCESS ? static_cast<int>(error) : static_cast<int>(ERROR_PATH_NOT_FOUND);
+  }
 
   Message message;
   char16_t child[kPathUnits + 1];

@@ -1,4 +1,7 @@
 // One scan, from Start to its closing box, and the two ways of ending it early.
+#include <cstdint>
+#include <new>
+
 #include "app/QuorbelDlg.h"
 #include "engine/FormatBounded.h"
 #include "platform/File.h"
@@ -6,6 +9,46 @@
 #include "platform/Window.h"
 
 using namespace platform;
+
+namespace {
+
+// Whether the root's failed listing means that the drive could not be read.
+// A root holding nothing fails to list as well (it has no "." entries), with
+// "file not found": the root itself is asked whether it is there.
+bool DriveCouldNotBeRead(const char16_t* root, int listing) {
+  if (listing == 0) return false;
+  if (static_cast<std::uint32_t>(listing) != ERROR_FILE_NOT_FOUND) return true;
+  char16_t folder[MAX_PATH + 1];
+  if (FormatBounded(folder, sizeof folder / sizeof folder[0], u"%s\\", root) != S_OK) return true;
+  const std::uint32_t attributes = GetFileAttributesW(folder);
+  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The standard containers under the texts and the reader report a lack of
+// memory by throwing (the table reports it itself). This is the one place where that is caught, so
+// that it ends the scan as a report that cannot be written does, and the
+// program goes on. True when memory ran out.
+template <typename Step>
+bool RanOutOfMemory(Step step) {
+  try {
+    step();
+    return false;
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+}
+
+// Leaves no partial report behind: the file is emptied through the handle
+// that wrote it, which works while another program has it open for reading
+// (a deletion would not), and keeps the path that the dialog shows naming a
+// file that Open can show. Only when that fails is the file removed.
+void EmptyReport(unique_hfile& file, const CString& path) {
+  if (SetFilePointerEx(file.get(), 0, nullptr, FILE_BEGIN) && SetEndOfFile(file.get())) return;
+  file.reset();
+  DeleteFileW(path);
+}
+
+}  // namespace
 
 void CQuorbelDlg::OnStart() {
   m_fileCount = 0;
@@ -25,17 +68,30 @@ void CQuorbelDlg::OnStart() {
   m_btnStart.EnableWindow(FALSE);
   m_btnOpen.EnableWindow(FALSE);
 
-  ScanFolder(root);
+  int listing = 0;
+  // The table keeps what it had when a new key found no memory: a report of
+  // it would leave extensions out.
+  const bool outOfMemory = RanOutOfMemory([&] { listing = ScanFolder(root); }) || m_stats.OutOfMemory();
+  const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
 
   m_btnStart.EnableWindow(TRUE);
   m_comboDrive.EnableWindow(TRUE);
   m_btnOpen.EnableWindow(TRUE);
 
-  const bool reportWritten = WriteReport();
+  // Memory that runs out while the report is written leaves it unwritten.
+  bool reportWritten = false;
+  if (!outOfMemory) RanOutOfMemory([&] { reportWritten = WriteReport(); });
+  if (m_reportFile && !reportWritten) EmptyReport(m_reportFile, m_reportPath);
   m_reportFile.reset();
 
   if (m_stop != 0) return;
-  if (reportCreated && reportWritten) {
+  if (driveUnread) {
+    // Said before a failed report: the scan read nothing of this drive, so
+    // whatever the report holds is not its result.
+    CString text(u"The drive could not be read:\r\n");
+    text += root;
+    AfxMessageBox(text, MB_OK, 0);
+  } else if (reportCreated && reportWritten) {
     AfxMessageBox(u"Finished", MB_OK, 0);
   } else {
     // "Finished" would claim a report that is not there.

@@ -50,6 +50,8 @@ bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t*
 bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition,
                       std::uint32_t origin);
 bool GetFileSizeEx(Handle file, std::int64_t* size);
+// Ends the file at its current position.
+bool SetEndOfFile(Handle file);
 bool CloseHandle(Handle handle);
 bool DeleteFileW(const char16_t* path);
 bool CreateDirectoryW(const char16_t* path);

@@ -160,18 +160,29 @@ bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  host::CallCounters& counters = host::Counters();
+  if (size > counters.largestWrite) counters.largestWrite = size;
+  // A test's full disk: what still fits is written, then the write fails.
+  const bool full = size > counters.diskRoom;
+  const std::uint32_t asked = full ? static_cast<std::uint32_t>(counters.diskRoom) : size;
   std::uint32_t total = 0;
-  while (total < size) {
-    const ssize_t n = ::write(file->fd, static_cast<const char*>(data) + total, size - total);
+  bool ok = true;
+  while (total < asked) {
+    const ssize_t n = ::write(file->fd, static_cast<const char*>(data) + total, asked - total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (written) *written = total;
-      return Fail(errno);
+      ok = Fail(errno);
+      break;
     }
     total += static_cast<std::uint32_t>(n);
   }
+  if (counters.diskRoom != ~std::uint64_t{0}) counters.diskRoom -= total;
+  if (ok && full) {
+    SetLastError(host::kErrorDiskFull);
+    ok = false;
+  }
   if (written) *written = total;
-  return true;
+  return ok;
 }
 
 bool SetFilePointerEx(Handle handle, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin) {
@@ -198,6 +209,18 @@ bool GetFileSizeEx(Handle handle, std::int64_t* size) {
   struct stat info;
   if (::fstat(file->fd, &info) != 0) return Fail(errno);
   *size = info.st_size;
+  return true;
+}
+
+bool SetEndOfFile(Handle handle) {
+  FileObject* file = host::Lookup<FileObject>(handle);
+  if (!file) return false;
+  if (!(file->access & GENERIC_WRITE)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  const off_t position = ::lseek(file->fd, 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(file->fd, position) != 0) return Fail(errno);
   return true;
 }
 

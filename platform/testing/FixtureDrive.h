@@ -24,6 +24,9 @@ class FixtureDrive {
   void MakeFile(const std::u16string& relative, const std::string& bytes = std::string());
   // A symbolic link to a folder; false where the target cannot make one.
   bool MakeFolderLink(const std::u16string& relative, const std::u16string& targetRelative);
+  // Maps the letter to a file instead of the folder: a drive whose root
+  // cannot be listed.
+  void MapToFile();
   // The folder on the machine's own file system (for tools run by the tests).
   std::string nativeRoot() const { return native_; }
 

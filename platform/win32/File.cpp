@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace win32 {
-FileCallCounts fileCallCounts = {0, 0};
+FileCallCounts fileCallCounts = {0, 0, 0, ~std::uint64_t{0}};
 }  // namespace win32
 
 using win32::Wide;
@@ -28,8 +28,17 @@ bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read
 }
 
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
+  win32::FileCallCounts& counts = win32::fileCallCounts;
+  if (size > counts.largestWrite) counts.largestWrite = size;
+  const bool full = size > counts.diskRoom;
+  const DWORD asked = full ? static_cast<DWORD>(counts.diskRoom) : size;
   DWORD put = 0;
-  const bool ok = ::WriteFile(file, data, size, &put, nullptr) != FALSE;
+  bool ok = ::WriteFile(file, data, asked, &put, nullptr) != FALSE;
+  if (counts.diskRoom != ~std::uint64_t{0}) counts.diskRoom -= put;
+  if (ok && full) {
+    ::SetLastError(ERROR_DISK_FULL);
+    ok = false;
+  }
   if (written) *written = put;
   return ok;
 }
@@ -52,6 +61,8 @@ bool GetFileSizeEx(Handle file, std::int64_t* size) {
   if (ok && size) *size = value.QuadPart;
   return ok;
 }
+
+bool SetEndOfFile(Handle file) { return ::SetEndOfFile(file) != FALSE; }
 
 bool CloseHandle(Handle handle) { return ::CloseHandle(handle) != FALSE; }
 

@@ -115,6 +115,20 @@ class Session:
         large = os.path.join(self.build, 'e2e-fixtures', 'large')
         large_drive(large)
         self.map_drive('E', large)
+        markup = os.path.join(self.build, 'e2e-fixtures', 'markup')
+        markup_drive(markup)
+        self.map_drive('F', markup)
+        # An existing drive with nothing on it, one mapped to a file, and Q:
+        # with no drive at all.
+        empty = os.path.join(self.fixtures, 'empty')
+        shutil.rmtree(empty, ignore_errors=True)
+        os.makedirs(empty)
+        self.map_drive('G', empty)
+        not_a_folder = os.path.join(self.fixtures, 'not-a-folder')
+        with open(not_a_folder, 'w') as f:
+            f.write('a file where a drive should be\n')
+        self.map_drive('H', not_a_folder)
+        self.unmap_drive('Q')
         # The server and Wine's services, started once and detached.
         self.wine(['wine', 'cmd', '/c', 'exit'], check_rc=False)
 
@@ -169,10 +183,13 @@ class Session:
         return folder
 
     def map_drive(self, letter, folder):
+        self.unmap_drive(letter)
+        os.symlink(folder, os.path.join(self.prefix, 'dosdevices', letter.lower() + ':'))
+
+    def unmap_drive(self, letter):
         link = os.path.join(self.prefix, 'dosdevices', letter.lower() + ':')
         if os.path.lexists(link):
             os.remove(link)
-        os.symlink(folder, link)
 
     # -- one run of the program --------------------------------------------
     def launch(self):
@@ -253,6 +270,53 @@ def large_drive(root, folders=200, files=200):
         for f in range(files):
             open(os.path.join(folder, 'f%03d.txt' % f), 'w').close()
     open(marker, 'w').close()
+
+
+# One archive of many entries, each of its own extension of 250 characters,
+# nearly all of them ampersands: a report of about 1,300 characters a row.
+MARKUP_ENTRIES = 150000
+MARKUP_FILL = 243
+
+
+def markup_extension(i):
+    return '.e%06d' % i + '&' * MARKUP_FILL
+
+
+def markup_drive(root):
+    marker = os.path.join(root, '.complete-%d' % MARKUP_ENTRIES)
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
+    # Stored one-byte entries: every ratio is exactly 1.
+    with zipfile.ZipFile(os.path.join(root, 'markup.zip'), 'w', zipfile.ZIP_STORED) as z:
+        for i in range(MARKUP_ENTRIES):
+            z.writestr('f' + markup_extension(i), b'x')
+    open(marker, 'w').close()
+
+
+def markup_report(lang):
+    """The rows in the table's order, worked out here: 17 buckets by the class
+    library's HashKey (value * 33 + unit), each chain newest key first."""
+    # The hash of a key is that of its numbered start carried through the fill.
+    scale, tail = 1, 0
+    for _ in range(MARKUP_FILL):
+        scale = scale * 33 & 0xFFFFFFFF
+        tail = (tail * 33 + ord('&')) & 0xFFFFFFFF
+    buckets = [[] for _ in range(17)]
+    for i in range(MARKUP_ENTRIES):
+        h = 0
+        for c in '.e%06d' % i:
+            h = (h * 33 + ord(c)) & 0xFFFFFFFF
+        h = (h * scale + tail) & 0xFFFFFFFF
+        buckets[h % 17].append(i)
+    cell = '&amp;' * MARKUP_FILL
+    parts = [REPORT[lang]['header']]
+    for chain in buckets:
+        for i in reversed(chain):
+            parts.append('<tr><td>.e%06d%s</td><td>100.000000%%</td><td>1</td><td>1</td></tr>\r\n' % (i, cell))
+    parts.append('</table>')
+    return ''.join(parts).encode(REPORT[lang]['codepage'])
 
 
 # -- the cases ----------------------------------------------------------------
@@ -419,6 +483,61 @@ def case_about_is_modal_and_dialogs_centred(s):
     check(s.wait_exit(p) == 0, 'exit code')
 
 
+def case_markup_report(s):
+    """A report far larger than the 32-bit program could hold at once."""
+    clear_report(s)
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'select', 'F', 'click', ID_START, 'wait-box', 400000,
+                'text', ID_ZIPS, 'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
+    check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
+    check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
+    check(s.wait_exit(p) == 0, 'exit code')
+    report = read_bytes(report_unix(s))
+    expected = markup_report(s.lang)
+    if report != expected:
+        at = next((i for i, (a, b) in enumerate(zip(report, expected)) if a != b), min(len(report), len(expected)))
+        raise Failure('report of %d bytes, %d expected; first difference at %d' % (len(report), len(expected), at))
+
+
+def case_drive_cannot_be_read(s):
+    """A missing drive and one that is a file are said; an empty one finishes."""
+    for letter, box in (('G', 'Finished'), ('Q', 'The drive could not be read:\r\nQ:'),
+                        ('H', 'The drive could not be read:\r\nH:')):
+        clear_report(s)
+        p = s.launch()
+        v = s.drive('find-main', 60000, 'select', letter, 'click', ID_START, 'wait-box', 60000,
+                    'enabled', ID_START, 'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+        check(v['box.text'] == box, 'drive %s: box %r' % (letter, v['box.text']))
+        check(v['enabled.%d' % ID_START] == '1', 'drive %s: Start enabled again' % letter)
+        check(s.wait_exit(p) == 0, 'drive %s: exit code' % letter)
+        # The report is written as ever: here, the table of no scan.
+        report = read_bytes(report_unix(s))
+        check(report == no_items_report(s.lang), 'drive %s: report %r' % (letter, report))
+
+
+def case_report_on_full_disk(s):
+    """The report folder on a file system of 64 KiB: the large report fills it,
+    and no partial report stays behind. Needs the right to mount; skipped
+    (passing) without it."""
+    folder = s.unix_path(TEMP_WIN)
+    clear_report(s)
+    if subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=64k', 'tmpfs', folder],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        print('note: report_on_full_disk skipped: no tmpfs mount here', flush=True)
+        return
+    try:
+        p = s.launch()
+        v = s.drive('find-main', 60000, 'select', 'F', 'click', ID_START, 'wait-box', 400000,
+                    'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
+        check(v['box.text'] == 'The report could not be written:\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
+        check(s.wait_exit(p) == 0, 'exit code')
+        check(os.path.isfile(report_unix(s)), 'the report file is still there')
+        check(os.path.getsize(report_unix(s)) == 0, 'a partial report of %d bytes' % os.path.getsize(report_unix(s)))
+    finally:
+        s.wine(['wineserver', '-k'], check_rc=False)
+        subprocess.run(['umount', folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 CASES = [
     ('scan_to_finished', case_scan_to_finished),
     ('ok_during_scan', case_ok_during_scan),
@@ -428,6 +547,9 @@ CASES = [
     ('about_is_modal_and_dialogs_centred', case_about_is_modal_and_dialogs_centred),
     ('open_in_viewer', case_open_in_viewer),
     ('report_cannot_be_written', case_report_cannot_be_written),
+    ('drive_cannot_be_read', case_drive_cannot_be_read),
+    ('markup_report', case_markup_report),
+    ('report_on_full_disk', case_report_on_full_disk),
 ]
 
 

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "app/QuorbelDlg.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
+#include "platform/testing/SystemCounters.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -163,6 +165,81 @@ TEST_F(ReportFile, RowCells) {
     EXPECT_EQ(bytes.substr(bytes.size() - c.row.size() - kFooter.size()), c.row + kFooter);
     EXPECT_EQ(bytes.find("\r\n"), bytes.size() - kFooter.size() - 2) << "one row alone";
   }
+}
+
+struct LargeTableCase {
+  const char* name;
+  std::uint32_t codePage;
+  const char16_t* body;  // repeated in every key
+};
+void PrintTo(const LargeTableCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeTableReport : public ReportFile, public ::testing::WithParamInterface<LargeTableCase> {};
+
+// Rows of markup and of characters that take more than a byte (in UTF-8 from
+// beyond the first plane, two units each): the report comes in many pieces,
+// none larger than a bound that does not grow with the table, and the bytes
+// are those of the whole text converted at once, so no piece boundary cut a
+// character.
+TEST_P(LargeTableReport, IsWrittenInBoundedPiecesWithTheBytesOfTheWholeText) {
+  const LargeTableCase& c = GetParam();
+  if (!UseSystemCodePage(c.codePage))
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
+                 << c.codePage;
+  constexpr std::uint32_t kLargestPiece = 128 * 1024;
+  for (int rows : {1000, 10000}) {
+    SCOPED_TRACE(rows);
+    CQuorbelDlg dialog;
+    std::u16string body;
+    for (int i = 0; i < 80; ++i) body += c.body;
+    for (int i = 0; i < rows; ++i) dialog.m_stats.Update(Utf16(".k" + std::to_string(i)) + body, 1, 2);
+
+    CString header, footer;
+    header.LoadString(IDS_REPORT_HEADER);
+    footer.LoadString(IDS_REPORT_FOOTER);
+    std::u16string text = header.str();
+    CString key;
+    ExtensionStat stat{};
+    for (ExtensionStatMap::Position position = dialog.m_stats.GetStartPosition(); position;) {
+      dialog.m_stats.GetNextAssoc(position, key, stat);
+      text += u"<tr><td>";
+      for (char16_t unit : key.str()) text += unit == u'&' ? std::u16string(u"&amp;") : std::u16string(1, unit);
+      text += u"</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n";
+    }
+    text += footer.str();
+    const int length = static_cast<int>(text.size());
+    std::string expected(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, nullptr, 0)), '\0');
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, expected.data(), static_cast<int>(expected.size())),
+              static_cast<int>(expected.size()));
+
+    ResetLargestWriteSize();
+    const std::string bytes = Write(dialog);
+    EXPECT_LE(LargestWriteSize(), kLargestPiece);
+    EXPECT_GT(bytes.size(), 2u * kLargestPiece) << "a table that needs several pieces";
+    EXPECT_TRUE(bytes == expected) << "the report differs from the whole text converted at once";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, LargeTableReport,
+                         ::testing::Values(LargeTableCase{"Korean949", 949, u"&\uD55C"},
+                                           LargeTableCase{"Western1252", 1252, u"&\u00E9"},
+                                           LargeTableCase{"Utf8", 65001, u"&\U0001F600"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A row longer than a whole piece (only a key set by hand can be that long)
+// is written whole, between the rows around it.
+TEST_F(ReportFile, ARowLongerThanAPieceIsWrittenWhole) {
+  CQuorbelDlg dialog;
+  const std::u16string key = u"." + std::u16string(70000, u'&');
+  dialog.m_stats.Update(key, 1, 2);
+  dialog.m_stats.Update(u".a", 1, 4);  // bucket 0, before the long key's 16
+  std::string cell = ".";
+  for (int i = 0; i < 70000; ++i) cell += "&amp;";
+  const std::string bytes = Write(dialog);
+  const std::string rows = "<tr><td>.a</td><td>25.000000%</td><td>1</td><td>4</td></tr>\r\n<tr><td>" + cell +
+                           "</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n" + kFooter;
+  ASSERT_GE(bytes.size(), rows.size());
+  EXPECT_TRUE(bytes.compare(bytes.size() - rows.size(), rows.size(), rows) == 0);
 }
 
 // A key the ANSI page cannot hold is written with the page's close matches,

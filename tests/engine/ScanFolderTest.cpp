@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ScanDialogFixture.h"
+#include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
 
 namespace {
@@ -106,6 +107,38 @@ TEST_F(ScanFolderTest, ANullFolderOrAMissingOneYieldsNothing) {
   const char16_t unmapped[] = {platform::testing::UnmappedDriveLetter(), u':', 0};
   dialog.ScanFolder(unmapped);
   EXPECT_EQ(dialog.m_fileCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What the walk says about its own folder, for Start to tell an empty root
+// from one that could not be listed.
+TEST_F(ScanFolderTest, GivesTheListingsErrorForItsOwnFolderOnly) {
+  drive.MakeFolder(u"empty");
+  drive.MakeFile(u"listed\\a.txt");
+  const std::u16string missing = {platform::testing::UnmappedDriveLetter(), u':'};
+  struct Case {
+    const char* name;
+    std::u16string folder;
+    int result;
+  };
+  const Case cases[] = {
+      {"a folder with files", drive.path(u"listed"), 0},
+      {"an empty folder (it lists . and ..)", drive.path(u"empty"), 0},
+      {"a root with entries", drive.root(), 0},
+      {"a folder that is not there", drive.path(u"gone"), static_cast<int>(platform::ERROR_PATH_NOT_FOUND)},
+      {"a drive that is not there", missing, static_cast<int>(platform::ERROR_PATH_NOT_FOUND)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dialog.ScanFolder(c.folder.c_str()), c.result);
+  }
+}
+
+TEST_F(ScanFolderTest, AnEmptyRootFailsToListAsFileNotFound) {
+  EXPECT_EQ(dialog.ScanFolder(drive.root().c_str()), static_cast<int>(platform::ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // A whole scan from Start: the report file, the controls, the closing box, and
 // the ways a scan ends early.
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "AllocationFault.h"
 #include "ScanDialogFixture.h"
 #include "archive/ZipBuilder.h"
 #include "platform/File.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/OldWindowsListing.h"
+#include "platform/testing/SystemCounters.h"
 
 namespace {
 
@@ -133,11 +138,134 @@ TEST_F(ScanRunTest, ASecondStartCountsAgainButKeepsTextsItDoesNotReplace) {
   EXPECT_EQ(boxes.texts().size(), 2u);
 }
 
-TEST_F(ScanRunTest, ADriveThatIsNotReadyStillFinishes) {
+// Only a root that cannot be listed is said; a root holding nothing lists
+// nothing too, and is a drive read to its end. The report is written as ever.
+TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
+  enum class Drive { kEmpty, kMissing, kAFile };
+  struct Case {
+    const char* name;
+    Drive drive;
+    bool said;
+  };
+  // The fixture's drive is mapped to a file last: nothing maps it back.
+  const Case cases[] = {
+      {"empty", Drive::kEmpty, false},
+      {"missing", Drive::kMissing, true},
+      {"mapped to a file", Drive::kAFile, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::MessageBoxRecorder seen;
+    char16_t letter = drive.letter();
+    if (c.drive == Drive::kMissing) letter = platform::testing::UnmappedDriveLetter();
+    if (c.drive == Drive::kAFile) drive.MapToFile();
+    SelectDrive(letter);
+    dialog.m_stats.Update(u".txt", 1, 2);  // from an earlier scan
+
+    dialog.OnStart();
+
+    EXPECT_EQ(dialog.m_fileCount, 0);
+    const std::u16string said = u"The drive could not be read:\r\n" + std::u16string{letter, u':'};
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{c.said ? said : kFinished});
+    std::string report;
+    ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+    EXPECT_NE(report.find("<td>.txt</td>"), std::string::npos) << "the report is written all the same";
+  }
+}
+
+// Both failed: the drive is said, since the scan read nothing of it and the
+// report would only hold earlier scans.
+TEST_F(ScanRunTest, AnUnreadDriveIsSaidBeforeAReportThatCannotBeWritten) {
+  const std::u16string folder = platform::testing::MakeScratchFolder() + u"\\Quorbel.html";
+  ASSERT_TRUE(platform::CreateDirectoryW(folder.c_str()));
+  dialog.m_reportPath = CString(folder);
   SelectDrive(platform::testing::UnmappedDriveLetter());
+
   dialog.OnStart();
-  EXPECT_EQ(dialog.m_fileCount, 0);
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
+
+  const std::u16string root = {platform::testing::UnmappedDriveLetter(), u':'};
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The drive could not be read:\r\n" + root});
+}
+
+// A disk that fills up during the report: no partial report stays behind,
+// even while another program holds the file open for reading (where it could
+// not be deleted), and the box says that the report could not be written.
+TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
+  for (int i = 0; i < 300; ++i) dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+  struct Case {
+    const char* name;
+    std::uint64_t room;
+    bool openForReading;
+  };
+  const Case cases[] = {
+      {"no room at all", 0, false},
+      {"room for a few bytes", 5, false},
+      {"room for more than one piece", 200000, false},
+      {"held open by a reader", 200000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::MessageBoxRecorder seen;
+    platform::unique_hfile reader;
+    if (c.openForReading) {
+      ASSERT_TRUE(platform::testing::WriteWholeFile(ReportPath(), "an earlier report"));
+      reader.reset(platform::CreateFileW(ReportPath().c_str(), platform::GENERIC_READ,
+                                         platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE,
+                                         platform::OPEN_EXISTING, platform::FILE_ATTRIBUTE_NORMAL));
+      ASSERT_TRUE(reader);
+    }
+    SelectDrive(drive.letter());
+    // What Open would show while the box is up.
+    bool readAtBox = false;
+    std::string atBox = "not read";
+    seen.WhenShown([&] { readAtBox = ReadWholeFile(ReportPath(), &atBox); });
+    platform::testing::LimitDiskRoom(c.room);
+    dialog.OnStart();
+    platform::testing::UnlimitDiskRoom();
+    seen.WhenShown(nullptr);
+
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+    EXPECT_TRUE(readAtBox) << "the report file is there, empty";
+    EXPECT_EQ(atBox.size(), 0u);
+  }
+}
+
+// Memory that runs out in the walk or in the report ends the scan as a
+// report that cannot be written, with no report left, and the next Start
+// works.
+TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
+  // In the walk: the archive's path is longer than the allocations that fail.
+  drive.MakeFile(platform::testing::Utf16(std::string(196, 'a') + ".zip"), "not an archive");
+  SelectDrive(drive.letter());
+  struct Case {
+    const char* name;
+    std::size_t failFrom;
+    const char16_t* key;  // added to the table before the scan
+  };
+  // In the report: a key (set by hand) whose markup takes more than that.
+  const std::u16string longKey = u"." + std::u16string(70000, u'&');
+  const Case cases[] = {
+      {"in the walk", 300, nullptr},
+      {"in the report", 256 * 1024, longKey.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::MessageBoxRecorder seen;
+    if (c.key) dialog.m_stats.Update(c.key, 1, 2);
+
+    testing_memory::FailAllocationsFrom(c.failFrom);
+    dialog.OnStart();
+    testing_memory::StopFailingAllocations();
+
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+    std::string report;
+    ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+    EXPECT_EQ(report.size(), 0u);
+    EXPECT_TRUE(dialog.m_btnStart.IsWindowEnabled());
+
+    dialog.OnStart();
+    EXPECT_EQ(seen.texts().back(), kFinished);
+  }
 }
 
 TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {

@@ -102,6 +102,55 @@ TEST_F(FileTest, ReadWriteSeekAndSize) {
   EXPECT_FALSE(SetFilePointerEx(file.get(), -3, &position, FILE_CURRENT));
 }
 
+// The file ends where the handle stands, also while another handle reads it;
+// a handle without write access cannot cut it.
+TEST_F(FileTest, SetEndOfFileCutsAtThePosition) {
+  unique_hfile file = Open(Path(u"cut.bin"), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+  ASSERT_TRUE(file);
+  std::uint32_t done = 0;
+  ASSERT_TRUE(WriteFile(file.get(), "hello world", 11, &done));
+  unique_hfile reader = Open(Path(u"cut.bin"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(reader);
+  // The error differs (Wine 8 says "invalid parameter"); nothing reads it.
+  EXPECT_FALSE(SetEndOfFile(reader.get()));
+
+  ASSERT_TRUE(SetFilePointerEx(file.get(), 5, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file.get()));
+  std::int64_t size = -1;
+  ASSERT_TRUE(GetFileSizeEx(file.get(), &size));
+  EXPECT_EQ(size, 5);
+  ASSERT_TRUE(SetFilePointerEx(file.get(), 0, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file.get()));
+  ASSERT_TRUE(GetFileSizeEx(reader.get(), &size));
+  EXPECT_EQ(size, 0);
+}
+
+// A test's full disk: the write puts what still fits and fails as Windows
+// fails on a full disk; the largest size asked of one write is kept.
+TEST_F(FileTest, AFullDiskWritesWhatFitsAndTheLargestWriteIsKept) {
+  constexpr std::uint32_t kErrorDiskFull = 112;
+  unique_hfile file = Open(Path(u"full.bin"), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+  ASSERT_TRUE(file);
+  platform::testing::ResetLargestWriteSize();
+  platform::testing::LimitDiskRoom(7);
+  std::uint32_t done = 0;
+  const bool first = WriteFile(file.get(), "hello", 5, &done);
+  const std::uint32_t firstDone = done;
+  const bool second = WriteFile(file.get(), " world", 6, &done);
+  const std::uint32_t error = GetLastError();
+  platform::testing::UnlimitDiskRoom();
+  EXPECT_TRUE(first);
+  EXPECT_EQ(firstDone, 5u);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(error, kErrorDiskFull);
+  EXPECT_EQ(done, 2u);
+  EXPECT_EQ(platform::testing::LargestWriteSize(), 6u);
+  file.reset();
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(Path(u"full.bin"), &bytes));
+  EXPECT_EQ(bytes, "hello w");
+}
+
 TEST_F(FileTest, AccessTheHandleWasNotOpenedForIsRefused) {
   drive.MakeFile(u"f", "abc");
   unique_hfile reader = Open(Path(u"f"), GENERIC_READ, kShareAll);

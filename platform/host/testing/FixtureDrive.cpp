@@ -68,6 +68,11 @@ FixtureDrive::~FixtureDrive() {
   ::nftw(native_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+void FixtureDrive::MapToFile() {
+  MakeFile(u"drive-file");
+  host::MapDrive(letter_, Native(native_, u"drive-file"));
+}
+
 void FixtureDrive::MakeFolder(const std::u16string& relative) { MakeFolders(Native(native_, relative), native_.size()); }
 
 void FixtureDrive::MakeFile(const std::u16string& relative, const std::string& bytes) {

@@ -189,6 +189,13 @@ bool FixtureDrive::MakeFolderLink(const std::u16string& relative, const std::u16
   return WaitUntil([&] { return ::GetFileAttributesW(Wide(link.c_str())) != INVALID_FILE_ATTRIBUTES; });
 }
 
+void FixtureDrive::MapToFile() {
+  MakeFile(u"drive-file");
+  StartUnix(u"\\bin\\ln", {"-sfn", native_ + "/drive-file", DosDevice(letter_)});
+  if (!WaitUntil([&] { return ::GetFileAttributesW(Wide(path(u"drive-file").c_str())) == INVALID_FILE_ATTRIBUTES; }))
+    Fail("the drive letter was not mapped to a file in time");
+}
+
 char16_t UnmappedDriveLetter() { return u'L'; }
 
 }  // namespace platform::testing
