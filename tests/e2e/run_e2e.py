@@ -118,6 +118,10 @@ class Session:
         markup = os.path.join(self.build, 'e2e-fixtures', 'markup')
         markup_drive(markup)
         self.map_drive('F', markup)
+        for letter, (name, _) in DISTINCT_DRIVES.items():
+            folder = os.path.join(self.build, 'e2e-fixtures', name)
+            distinct_drive(folder, name)
+            self.map_drive(letter, folder)
         # An existing drive with nothing on it, one mapped to a file, and Q:
         # with no drive at all.
         empty = os.path.join(self.fixtures, 'empty')
@@ -319,6 +323,53 @@ def markup_report(lang):
     return ''.join(parts).encode(REPORT[lang]['codepage'])
 
 
+# Archives whose every entry has an extension of its own, the kind a log
+# rotation leaves behind: the table holds as many keys as the archive entries.
+def numbered_logs(count=150000):
+    return ['logs/app.log.%d' % i for i in range(count)]
+
+
+def short_extensions(count=400000):
+    return ['f.%x' % i for i in range(count)]
+
+
+DISTINCT_DRIVES = {'I': ('logs', numbered_logs), 'J': ('short', short_extensions)}
+
+
+def distinct_drive(root, name):
+    """One archive of stored one-byte entries, made once and kept."""
+    names = DISTINCT_DRIVES_BY_NAME[name]()
+    marker = os.path.join(root, '.complete-%d' % len(names))
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
+    with zipfile.ZipFile(os.path.join(root, name + '.zip'), 'w', zipfile.ZIP_STORED) as z:
+        for entry in names:
+            z.writestr(entry, b'x')
+    open(marker, 'w').close()
+
+
+DISTINCT_DRIVES_BY_NAME = {name: names for name, names in DISTINCT_DRIVES.values()}
+
+
+def distinct_report(lang, keys):
+    """The report of keys met once each with a ratio of 1, in the table's
+    order: 17 buckets by HashKey (value * 33 + unit), each chain newest first."""
+    buckets = [[] for _ in range(17)]
+    for key in keys:
+        h = 0
+        for c in key:
+            h = (h * 33 + ord(c)) & 0xFFFFFFFF
+        buckets[h % 17].append(key)
+    parts = [REPORT[lang]['header']]
+    for chain in buckets:
+        for key in reversed(chain):
+            parts.append('<tr><td>%s</td><td>100.000000%%</td><td>1</td><td>1</td></tr>\r\n' % key)
+    parts.append('</table>')
+    return ''.join(parts).encode(REPORT[lang]['codepage'])
+
+
 # -- the cases ----------------------------------------------------------------
 
 def report_unix(s):
@@ -492,11 +543,27 @@ def case_markup_report(s):
     check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
     check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
     check(s.wait_exit(p) == 0, 'exit code')
+    expect_report(s, markup_report(s.lang))
+
+
+def expect_report(s, expected):
     report = read_bytes(report_unix(s))
-    expected = markup_report(s.lang)
     if report != expected:
         at = next((i for i, (a, b) in enumerate(zip(report, expected)) if a != b), min(len(report), len(expected)))
         raise Failure('report of %d bytes, %d expected; first difference at %d' % (len(report), len(expected), at))
+
+
+def case_distinct_extensions(s):
+    """Hundreds of thousands of distinct extensions: each scan finishes with
+    the exact report."""
+    for letter, (name, names) in DISTINCT_DRIVES.items():
+        clear_report(s)
+        p = s.launch()
+        v = s.drive('find-main', 60000, 'select', letter, 'click', ID_START, 'wait-box', 400000,
+                    'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
+        check(v['box.text'] == 'Finished', '%s: box %r' % (name, v['box.text']))
+        check(s.wait_exit(p) == 0, '%s: exit code' % name)
+        expect_report(s, distinct_report(s.lang, ['.' + n.rsplit('.', 1)[1] for n in names()]))
 
 
 def case_drive_cannot_be_read(s):
@@ -549,6 +616,7 @@ CASES = [
     ('report_cannot_be_written', case_report_cannot_be_written),
     ('drive_cannot_be_read', case_drive_cannot_be_read),
     ('markup_report', case_markup_report),
+    ('distinct_extensions', case_distinct_extensions),
     ('report_on_full_disk', case_report_on_full_disk),
 ]
 
