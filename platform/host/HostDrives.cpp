@@ -65,10 +65,11 @@ const std::string* Folder(int slot) {
 
 bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
-// Characters that Windows refuses in a file name.
+// Characters that Windows refuses in a file name. A colon past the drive is
+// let through, as Wine opens a file whose name holds one.
 bool IsForbidden(char16_t unit) {
-  return unit < 0x20 || unit == u'<' || unit == u'>' || unit == u':' || unit == u'"' || unit == u'|' ||
-         unit == u'?' || unit == u'*';
+  return unit < 0x20 || unit == u'<' || unit == u'>' || unit == u'"' || unit == u'|' || unit == u'?' ||
+         unit == u'*';
 }
 
 }  // namespace
@@ -149,18 +150,17 @@ bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
         SetLastError(kErrorInvalidName);
         return false;
       }
-      bool lone;
-      const char32_t c = DecodeUtf16(&q, p, &lone);
-      // A lone surrogate has no UTF-8 form, so no host file can have it.
-      if (lone) {
-        SetLastError(kErrorInvalidName);
-        return false;
-      }
       if (n + 4 >= NativePath::kCapacity) {
         SetLastError(kErrorFilenameTooLong);
         return false;
       }
-      n += static_cast<std::size_t>(EncodeUtf8(c, out->text + n));
+      const int bytes = NativeNameBytes(&q, p, out->text + n);
+      // A lone surrogate that stands for no byte: no host file has it.
+      if (bytes == 0) {
+        SetLastError(kErrorInvalidName);
+        return false;
+      }
+      n += static_cast<std::size_t>(bytes);
     }
   }
   out->driveRoot = n == base;

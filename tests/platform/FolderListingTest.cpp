@@ -115,6 +115,50 @@ TEST_F(FolderListingTest, KindsComeFromTheDirectoryEntryWithoutStat) {
 #endif
 }
 
+TEST_F(FolderListingTest, NamesThatAreNotUtf8OrNotWindowsNamesAreListedAndOpenAsWineOpensThem) {
+  // Each file holds its own number: what a listed name opens tells which
+  // file it reached. Wine shows bytes that are not UTF-8 as U+FFFD and finds
+  // the file again; the host maps them losslessly. Names Windows refuses are
+  // listed but do not open.
+  struct Case {
+    const char* native;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"\xff.txt", true},      {"a\xfe" "b.zip", true}, {"cesu\xed\xa0\x80", true},
+      {"over\xc0\xaf", true}, {"\xc3\xa0.zip", true}, {"co:lon", true},
+      {"lt<", false},         {"gt>", false},        {"qu\"ote", false},
+      {"pi|pe", false},       {"qm?", false},        {"st*ar", false},
+      {"ctl\x01", false},     {"tab\t", false},      {"new\nline", false},
+      {"back\\slash", false},
+  };
+  std::vector<std::string> opened;
+  for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    drive.MakeNativeFile(cases[i].native, std::to_string(i));
+    if (cases[i].opens) opened.push_back(std::to_string(i));
+  }
+  drive.MakeNativeFolder("bad\xfe");
+  drive.MakeNativeFile("bad\xfe/in.txt", "in");
+  opened.push_back("in");
+
+  const Entries root = List(drive.root());
+  ASSERT_EQ(root.size(), sizeof cases / sizeof cases[0] + 1);
+  std::vector<std::string> read;
+  for (const auto& entry : root) {
+    std::u16string path = drive.path(entry.first);
+    if (entry.second & FILE_ATTRIBUTE_DIRECTORY) {
+      const Entries inside = List(path);
+      ASSERT_EQ(Names(inside), (std::vector<std::u16string>{u".", u"..", u"in.txt"}));
+      path += u"\\in.txt";
+    }
+    std::string bytes;
+    if (platform::testing::ReadWholeFile(path, &bytes)) read.push_back(bytes);
+  }
+  std::sort(read.begin(), read.end());
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(read, opened);
+}
+
 TEST_F(FolderListingTest, WhatCannotBeListedGivesNoHandleAndTheReason) {
   struct Case {
     std::u16string pattern;
