@@ -237,6 +237,47 @@ TEST_F(FileTest, TheTemporaryFolderExistsEndsWithABackslashAndTakesFiles) {
   EXPECT_NE(platform::testing::MakeScratchFolder(), scratch);
 }
 
+TEST_F(FileTest, FifosAndDevicesOpenWithoutWaitingAndSocketsDoNotOpen) {
+  // As Wine answers for them: a FIFO without a writer and a device open at
+  // once and read as empty; a socket is no device; none has attributes.
+  using Special = FixtureDrive::Special;
+  constexpr std::uint32_t kErrorNoSuchDevice = 433;
+  constexpr std::uint32_t kErrorInvalidParameter = 87;
+  struct Case {
+    const char* name;
+    Special kind;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"fifo.zip", Special::kFifo, true},
+      {"device.zip", Special::kDevice, true},
+      {"socket.zip", Special::kSocket, false},
+  };
+  for (const Case& c : cases) {
+    drive.MakeSpecial(c.name, c.kind);
+    const std::u16string path = Path(platform::testing::Utf16(c.name).c_str());
+    for (std::uint32_t access : {GENERIC_READ, GENERIC_WRITE}) {
+      SetLastError(0);
+      unique_hfile file = Open(path, access, FILE_SHARE_READ);
+      EXPECT_EQ(static_cast<bool>(file), c.opens) << c.name << " " << access;
+      if (!c.opens) {
+        EXPECT_EQ(GetLastError(), kErrorNoSuchDevice) << c.name;
+        continue;
+      }
+      if (access != GENERIC_READ) continue;
+      std::int64_t size = -1;
+      EXPECT_TRUE(GetFileSizeEx(file.get(), &size)) << c.name;
+      EXPECT_EQ(size, 0) << c.name;
+      char buffer[4];
+      std::uint32_t read = 99;
+      EXPECT_TRUE(ReadFile(file.get(), buffer, sizeof buffer, &read)) << c.name;
+      EXPECT_EQ(read, 0u) << c.name;
+    }
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
+    EXPECT_EQ(GetLastError(), kErrorInvalidParameter) << c.name;
+  }
+}
+
 TEST_F(FileTest, OpensAndReadsAreCounted) {
   drive.MakeFile(u"f", "abc");
   const std::uint64_t opens = platform::testing::FileOpenCount();
