@@ -9,7 +9,8 @@
 #   server tracing the program's requests;
 # - seconds per file, from ROUNDS (default 5) rounds, each scanning both trees
 #   in both settings in a shuffled order; the median over rounds.
-# The tables of both settings are checked equal.
+# The tables of both settings are checked equal. Writes
+# bench/results-wine-per-file.md, which bench/RESULTS.md ends with.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 files=${1:-10000}
@@ -52,34 +53,5 @@ for round in $(seq "$rounds"); do
   done
 done
 
-python3 - "$files" "$work" <<'PY'
-import collections, re, statistics, sys
-files, work = int(sys.argv[1]), sys.argv[2]
-# Requests only, not their replies ("name() = ...").
-request = re.compile(r"^[0-9a-f]{4}: ([a-z_0-9]+)\((?!\) = )")
-def count(path):
-    c = collections.Counter()
-    with open(path, errors="replace") as f:
-        for line in f:
-            m = request.match(line)
-            if m:
-                c[m[1]] += 1
-    return c
-times = collections.defaultdict(dict)
-with open(f"{work}/times.tsv") as f:
-    for line in f:
-        rnd, theming, n, seconds = line.split()
-        times[(rnd, theming)][int(n)] = float(seconds)
-for theming in ("on", "off"):
-    small, big = count(f"{work}/trace-{theming}-{files}.txt"), count(f"{work}/trace-{theming}-{2 * files}.txt")
-    extra = {k: (big[k] - small[k]) / files for k in set(big) | set(small)}
-    per_file = [(t[2 * files] - t[files]) / files for (rnd, th), t in times.items() if th == theming]
-    whole = [t[2 * files] for (rnd, th), t in times.items() if th == theming]
-    print(f"theming {theming}: {statistics.median(per_file) * 1e6:.0f} us per file "
-          f"(rounds {min(per_file) * 1e6:.0f}-{max(per_file) * 1e6:.0f}), "
-          f"{2 * files} files in {statistics.median(whole):.2f} s; "
-          f"{sum(extra.values()):.2f} server requests per file:")
-    for k, v in sorted(extra.items(), key=lambda kv: -kv[1]):
-        if abs(v) >= 0.01:
-            print(f"  {k:<28} {v:6.2f}")
-PY
+python3 "$root/bench/wine_per_file.py" --files "$files" --rounds "$rounds" --work "$work" \
+  --markdown "$root/bench/results-wine-per-file.md" --results "$root/bench/RESULTS.md"
