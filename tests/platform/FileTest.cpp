@@ -237,6 +237,43 @@ TEST_F(FileTest, TheTemporaryFolderExistsEndsWithABackslashAndTakesFiles) {
   EXPECT_NE(platform::testing::MakeScratchFolder(), scratch);
 }
 
+TEST_F(FileTest, NamesAreTrimmedAsWindowsTrimsThem) {
+  // The last name of a path loses its trailing dots and spaces, any other
+  // name its last dot: a folder whose name ends in a dot is out of reach.
+  drive.MakeNativeFolder("dir");
+  drive.MakeNativeFile("dir/f", "a");
+  drive.MakeNativeFolder("sp ");
+  drive.MakeNativeFile("sp /f", "b");
+  drive.MakeNativeFile("file.zip", "c");
+  drive.MakeNativeFolder("dd..");
+  drive.MakeNativeFile("dd../f", "d");
+  struct Case {
+    const char16_t* path;
+    const char* content;  // null: the open fails with error
+    std::uint32_t error;
+  };
+  const Case cases[] = {
+      {u"dir.\\f", "a", 0},          {u"dir\\f.", "a", 0},
+      {u"sp \\f", "b", 0},           {u"file.zip.", "c", 0},
+      {u"file.zip ", "c", 0},         {u"file.zip. .", "c", 0},
+      {u"dir..\\f", nullptr, ERROR_PATH_NOT_FOUND}, {u"dir. \\f", nullptr, ERROR_PATH_NOT_FOUND},
+      {u"dd..\\f", nullptr, ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    const std::string name = platform::testing::Utf8(c.path);
+    unique_hfile file = Open(Path(c.path), GENERIC_READ, FILE_SHARE_READ);
+    EXPECT_EQ(static_cast<bool>(file), c.content != nullptr) << name;
+    if (!file) {
+      EXPECT_EQ(GetLastError(), c.error) << name;
+      continue;
+    }
+    char buffer[4] = {};
+    std::uint32_t read = 0;
+    EXPECT_TRUE(ReadFile(file.get(), buffer, 1, &read)) << name;
+    EXPECT_EQ(std::string(buffer, read), c.content) << name;
+  }
+}
+
 TEST_F(FileTest, FifosAndDevicesOpenWithoutWaitingAndSocketsDoNotOpen) {
   // As Wine answers for them: a FIFO without a writer and a device open at
   // once and read as empty; a socket is no device; none has attributes.

@@ -159,17 +159,30 @@ TEST_F(FolderListingTest, NamesThatAreNotUtf8OrNotWindowsNamesAreListedAndOpenAs
   EXPECT_EQ(read, opened);
 }
 
+TEST_F(FolderListingTest, AFolderPathLosesTheLastDotOfEachName) {
+  drive.MakeFile(u"dir\\f");
+  drive.MakeNativeFolder("sp ");
+  drive.MakeNativeFile("sp /g");
+  EXPECT_EQ(Names(List(drive.path(u"dir."))), (std::vector<std::u16string>{u".", u"..", u"f"}));
+  EXPECT_EQ(Names(List(drive.path(u"sp "))), (std::vector<std::u16string>{u".", u"..", u"g"}));
+}
+
 TEST_F(FolderListingTest, WhatCannotBeListedGivesNoHandleAndTheReason) {
   struct Case {
     std::u16string pattern;
     std::uint32_t error;
   };
+  constexpr std::uint32_t kErrorInvalidName = 123;
   drive.MakeFile(u"file.txt");
+  drive.MakeNativeFolder("dots..");
   const std::u16string unmapped = {platform::testing::UnmappedDriveLetter(), u':'};
   const Case cases[] = {
       {drive.path(u"missing\\*"), platform::ERROR_PATH_NOT_FOUND},
       {unmapped + u"\\*", platform::ERROR_PATH_NOT_FOUND},
       {drive.path(u"missing\\deeper\\*"), platform::ERROR_PATH_NOT_FOUND},
+      // Only "dots." could be reached by that name.
+      {drive.path(u"dots..\\*"), platform::ERROR_PATH_NOT_FOUND},
+      {drive.path(u"...\\*"), kErrorInvalidName},
   };
   for (const Case& c : cases) {
     platform::FindData data;
