@@ -77,6 +77,9 @@ TEST_F(ScanNamesTest, OddNamesAreCountedAndTheOpenableOnesRead) {
   drive.MakeNativeFile("bad\xfe/in.zip", ArchiveWithKey("inside"));
   drive.MakeNativeFile("bad\xfe/notes\xff.txt");
   expected.push_back(".inside");
+  // One whose name ends in a dot is listed, but its path names "dots".
+  drive.MakeNativeFolder("dots.");
+  drive.MakeNativeFile("dots./out.zip", ArchiveWithKey("out"));
   std::sort(expected.begin(), expected.end());
 
   dialog.ScanFolder(drive.root().c_str());
