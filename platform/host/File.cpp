@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -61,6 +62,31 @@ bool Fail(int error, const char* nativePath = nullptr) {
   return false;
 }
 
+enum class DosDevice { kNone, kNull, kConsole, kPrinter };
+
+char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
+
+// A file name that Windows takes for a device, whatever its folder and its
+// extension ("nul.zip", "AUX .txt"), and what Wine opens for it.
+DosDevice DeviceNamed(const char16_t* path) {
+  const char16_t* name = path;
+  for (const char16_t* p = path; *p; ++p)
+    if (*p == u'\\' || *p == u'/' || (*p == u':' && p == path + 1)) name = p + 1;
+  std::size_t length = 0;
+  while (name[length] && name[length] != u'.' && name[length] != u':') ++length;
+  while (length > 0 && name[length - 1] == u' ') --length;
+  if (length < 3 || length > 7) return DosDevice::kNone;
+  char16_t base[8] = {};
+  for (std::size_t i = 0; i < length; ++i) base[i] = Lower(name[i]);
+  const auto is = [&](const char16_t* word) { return std::char_traits<char16_t>::compare(base, word, length + 1) == 0; };
+  const bool digit = length == 4 && base[3] >= u'1' && base[3] <= u'9';
+  if (is(u"nul") || is(u"aux") || (digit && base[0] == u'c' && base[1] == u'o' && base[2] == u'm'))
+    return DosDevice::kNull;
+  if (is(u"con") || is(u"conin$") || is(u"conout$")) return DosDevice::kConsole;
+  if (is(u"prn") || (digit && base[0] == u'l' && base[1] == u'p' && base[2] == u't')) return DosDevice::kPrinter;
+  return DosDevice::kNone;
+}
+
 }  // namespace
 
 Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
@@ -71,6 +97,22 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
   if (disposition < CREATE_NEW || disposition > kTruncateExisting) {
     SetLastError(host::kErrorInvalidParameter);
     return INVALID_HANDLE_VALUE;
+  }
+  // Wine opens the null device for these (a serial port: its device, which
+  // reads the same here), has no console for a program without one, and no
+  // printer port.
+  switch (DeviceNamed(path)) {
+    case DosDevice::kNone:
+      break;
+    case DosDevice::kNull:
+      std::strcpy(native.text, "/dev/null");
+      break;
+    case DosDevice::kConsole:
+      SetLastError(host::kErrorInvalidHandle);
+      return INVALID_HANDLE_VALUE;
+    case DosDevice::kPrinter:
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return INVALID_HANDLE_VALUE;
   }
 
   const bool read = access & GENERIC_READ, write = access & GENERIC_WRITE;

@@ -274,6 +274,36 @@ TEST_F(FileTest, NamesAreTrimmedAsWindowsTrimsThem) {
   }
 }
 
+TEST_F(FileTest, DeviceNamesOpenWhatWineOpensForThem) {
+  // Whatever the folder and the extension; each file holds two bytes, a
+  // device none. (Serial ports are left out: what they open is the machine's.)
+  constexpr std::uint32_t kErrorInvalidHandle = 6;
+  struct Case {
+    const char* name;
+    bool opens;
+    std::int64_t size;  // when it opens; else the error
+  };
+  const Case cases[] = {
+      {"nul.zip", true, 0},      {"NUL.ZIP", true, 0},      {"nul .zip", true, 0},
+      {"nul.tar.zip", true, 0},  {"aux.zip", true, 0},      {"con.zip", false, kErrorInvalidHandle},
+      {"conin$.zip", false, kErrorInvalidHandle},          {"prn.zip", false, ERROR_FILE_NOT_FOUND},
+      {"lpt1.zip", false, ERROR_FILE_NOT_FOUND},           {"com0.zip", true, 2},
+      {"nulx.zip", true, 2},     {"clock$.zip", true, 2},
+  };
+  for (const Case& c : cases) drive.MakeNativeFile(c.name, "PK");
+  for (const Case& c : cases) {
+    unique_hfile file = Open(Path(platform::testing::Utf16(c.name).c_str()), GENERIC_READ, FILE_SHARE_READ);
+    EXPECT_EQ(static_cast<bool>(file), c.opens) << c.name;
+    if (!file) {
+      EXPECT_EQ(GetLastError(), static_cast<std::uint32_t>(c.size)) << c.name;
+      continue;
+    }
+    std::int64_t size = -1;
+    EXPECT_TRUE(GetFileSizeEx(file.get(), &size)) << c.name;
+    EXPECT_EQ(size, c.size) << c.name;
+  }
+}
+
 TEST_F(FileTest, FifosAndDevicesOpenWithoutWaitingAndSocketsDoNotOpen) {
   // As Wine answers for them: a FIFO without a writer and a device open at
   // once and read as empty; a socket is no device; none has attributes.
