@@ -396,6 +396,9 @@ std::uint32_t GetFileAttributesW(const char16_t* path) {
     return INVALID_FILE_ATTRIBUTES;
   }
   attributes |= S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  // As the listing: a name with a leading dot is hidden.
+  const char* name = std::strrchr(native.text, '/');
+  if (!native.driveRoot && name && name[1] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
   return attributes;
 }
 

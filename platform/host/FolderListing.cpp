@@ -85,6 +85,8 @@ bool NextEntry(FindObject* find, FindData* data) {
     // A name over the platform's limit could not be opened by its path.
     if (!host::NativeNameToUtf16(name, data->name, kNameUnits)) continue;
     data->attributes = Attributes(find->dir, entry);
+    // Wine hides what Unix hides.
+    if (name[0] == '.' && !IsDotEntry(name)) data->attributes |= FILE_ATTRIBUTE_HIDDEN;
     return true;
   }
 }

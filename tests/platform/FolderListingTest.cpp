@@ -84,6 +84,31 @@ TEST_F(FolderListingTest, AFolderBelowTheRootListsDotEntriesAsFolders) {
   EXPECT_EQ(AttributesOf(sub, u"..") & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
 }
 
+TEST_F(FolderListingTest, NamesWithALeadingDotAreHiddenAsWineShowsThem) {
+  drive.MakeFile(u".profile");
+  drive.MakeFile(u"..more");
+  drive.MakeFile(u".hidden\\shown");
+  using platform::FILE_ATTRIBUTE_HIDDEN;
+  const Entries root = List(drive.root());
+  const Entries sub = List(drive.path(u".hidden"));
+  struct Case {
+    const Entries* listing;
+    const char16_t* name;
+    std::uint32_t hidden;
+  };
+  const Case cases[] = {
+      {&root, u".profile", FILE_ATTRIBUTE_HIDDEN}, {&root, u"..more", FILE_ATTRIBUTE_HIDDEN},
+      {&root, u".hidden", FILE_ATTRIBUTE_HIDDEN},  {&sub, u"shown", 0},
+      {&sub, u".", 0},                             {&sub, u"..", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AttributesOf(*c.listing, c.name) & FILE_ATTRIBUTE_HIDDEN, c.hidden) << platform::testing::Utf8(c.name);
+  }
+  EXPECT_EQ(platform::GetFileAttributesW(drive.path(u".profile").c_str()) & FILE_ATTRIBUTE_HIDDEN,
+            FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(platform::GetFileAttributesW(drive.path(u".hidden\\shown").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
 TEST_F(FolderListingTest, ALinkToAFolderIsAFolderAndAReparsePoint) {
   drive.MakeFile(u"target\\f.txt");
   if (!drive.MakeFolderLink(u"link", u"target")) GTEST_SKIP() << "this target cannot make a folder link";
