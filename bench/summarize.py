@@ -228,6 +228,11 @@ def main():
         doc += g
         if data["scale"] == "million":
             print("\n".join(g))
+    # The Wine cost per file is measured on its own (bench/wine_per_file.sh).
+    per_file = os.path.join(os.path.dirname(args.json) or ".", "results-wine-per-file.md")
+    if os.path.exists(per_file):
+        with open(per_file) as f:
+            doc += ["", f.read()]
     with open(args.markdown, "w") as f:
         f.write("\n".join(doc).rstrip("\n") + "\n")
     print(f"wrote {args.markdown}")

@@ -22,7 +22,12 @@ for program in Quorbel QuorbelDriver; do
   }
 done
 
-export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# Wine's theming hook asks the server for a window property at every
+# WM_CTLCOLORSTATIC, a third of the round trips per file; the dialogs look the
+# same without it. QUORBEL_WINE_THEMING=on keeps it, for a comparison.
+overrides='mscoree,mshtml='
+[ "${QUORBEL_WINE_THEMING:-off}" = on ] || overrides="$overrides;uxtheme="
+export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
 # English texts and code page 1252 for the report (the tree's names are ASCII).
 export LC_ALL=en_GB.UTF-8
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
@@ -37,9 +42,26 @@ if [ ! -f "$WINEPREFIX/.quorbel-bench-ready" ]; then
   touch "$WINEPREFIX/.quorbel-bench-ready"
 fi
 ln -sfn "$tree" "$WINEPREFIX/dosdevices/d:"
+# QUORBEL_WINE_TRACE=FILE: the server's trace of the program's requests goes
+# to FILE (a server of its own for the run).
+programDebug=-all programErrors=/dev/null
+if [ -n "${QUORBEL_WINE_TRACE:-}" ]; then
+  quiet wineserver -k || true
+  quiet wineserver -w || true
+  wineserver -f -p5 </dev/null >/dev/null 2>"$QUORBEL_WINE_TRACE" &
+  # Every client must find this server, not start one of its own.
+  server=server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")
+  for _ in $(seq 200); do
+    compgen -G "/tmp/.wine-$(id -u)/$server/socket" >/dev/null && break
+    compgen -G "/tmp/wine-*/$server/socket" >/dev/null && break
+    sleep 0.05
+  done
+  programDebug=+server programErrors=$QUORBEL_WINE_TRACE.program
+fi
 quiet wineserver -p5 || true
 
-wine "$build/Quorbel.exe" </dev/null >/dev/null 2>&1 &
+# (Wine traces nothing for a program whose error output is the null device.)
+WINEDEBUG=$programDebug wine "$build/Quorbel.exe" </dev/null >/dev/null 2>"$programErrors" &
 program=$!
 values=$(wine "$build/QuorbelDriver.exe" find-main 60000 select D click 1001 wait-box 2000000000 \
   box-ok text 1002 text 1008 text 1006 click 1 wait-gone 60000 </dev/null 2>/dev/null) || {

@@ -21,7 +21,12 @@ cmake --build --preset win32 -j "$(nproc)" --target Quorbel QuorbelDriver
 build=$root/build/win32
 # A prefix of its own: the test prefix has no display driver.
 prefix=$build/wineprefix-run
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# Wine's theming hook asks the server for a window property at every
+# WM_CTLCOLORSTATIC, a third of the round trips per file of a scan; the
+# dialogs look the same without it. QUORBEL_WINE_THEMING=on keeps it.
+overrides='mscoree,mshtml='
+[ "${QUORBEL_WINE_THEMING:-off}" = on ] || overrides="$overrides;uxtheme="
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
 out=$build/run
 mkdir -p "$out"
 quiet() { "$@" </dev/null >/dev/null 2>&1; }

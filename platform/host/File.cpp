@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -23,6 +24,8 @@ namespace {
 using host::NativePath;
 
 constexpr std::uint32_t kTruncateExisting = 5;
+// What Wine answers for a socket.
+constexpr std::uint32_t kErrorNoSuchDevice = 433;
 
 struct FileObject : host::HandleObject {
   static constexpr host::HandleKind kKind = host::HandleKind::kFile;
@@ -35,6 +38,8 @@ struct FileObject : host::HandleObject {
   ino_t inode = 0;
   std::uint32_t access = 0;
   std::uint32_t share = 0;
+  bool fixedSize = false;
+  off_t size = 0;
 };
 
 std::vector<FileObject*>& OpenFiles() {
@@ -59,6 +64,31 @@ bool Fail(int error, const char* nativePath = nullptr) {
   return false;
 }
 
+enum class DosDevice { kNone, kNull, kConsole, kPrinter };
+
+char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
+
+// A file name that Windows takes for a device, whatever its folder and its
+// extension ("nul.zip", "AUX .txt"), and what Wine opens for it.
+DosDevice DeviceNamed(const char16_t* path) {
+  const char16_t* name = path;
+  for (const char16_t* p = path; *p; ++p)
+    if (*p == u'\\' || *p == u'/' || (*p == u':' && p == path + 1)) name = p + 1;
+  std::size_t length = 0;
+  while (name[length] && name[length] != u'.' && name[length] != u':') ++length;
+  while (length > 0 && name[length - 1] == u' ') --length;
+  if (length < 3 || length > 7) return DosDevice::kNone;
+  char16_t base[8] = {};
+  for (std::size_t i = 0; i < length; ++i) base[i] = Lower(name[i]);
+  const auto is = [&](const char16_t* word) { return std::char_traits<char16_t>::compare(base, word, length + 1) == 0; };
+  const bool digit = length == 4 && base[3] >= u'1' && base[3] <= u'9';
+  if (is(u"nul") || is(u"aux") || (digit && base[0] == u'c' && base[1] == u'o' && base[2] == u'm'))
+    return DosDevice::kNull;
+  if (is(u"con") || is(u"conin$") || is(u"conout$")) return DosDevice::kConsole;
+  if (is(u"prn") || (digit && base[0] == u'l' && base[1] == u'p' && base[2] == u't')) return DosDevice::kPrinter;
+  return DosDevice::kNone;
+}
+
 }  // namespace
 
 Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
@@ -70,46 +100,101 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
     SetLastError(host::kErrorInvalidParameter);
     return INVALID_HANDLE_VALUE;
   }
-
-  struct stat info;
-  const bool existed = ::stat(native.text, &info) == 0;
-  if (!existed && errno != ENOENT) {
-    Fail(errno, native.text);
-    return INVALID_HANDLE_VALUE;
-  }
-  if (existed) {
-    if (S_ISDIR(info.st_mode)) {
-      SetLastError(disposition == CREATE_NEW ? host::kErrorFileExists : ERROR_ACCESS_DENIED);
+  // Wine opens the null device for these (a serial port: its device, which
+  // reads the same here), has no console for a program without one, and no
+  // printer port.
+  switch (DeviceNamed(path)) {
+    case DosDevice::kNone:
+      break;
+    case DosDevice::kNull:
+      std::strcpy(native.text, "/dev/null");
+      break;
+    case DosDevice::kConsole:
+      SetLastError(host::kErrorInvalidHandle);
       return INVALID_HANDLE_VALUE;
-    }
-    if (disposition == CREATE_NEW) {
-      SetLastError(host::kErrorFileExists);
+    case DosDevice::kPrinter:
+      SetLastError(ERROR_FILE_NOT_FOUND);
       return INVALID_HANDLE_VALUE;
-    }
-    // Checked before anything is truncated, as Windows does.
-    for (const FileObject* open : OpenFiles()) {
-      if (SameFile(*open, info) && Conflicts(access, share, *open)) {
-        SetLastError(ERROR_SHARING_VIOLATION);
-        return INVALID_HANDLE_VALUE;
-      }
-    }
-  } else if (disposition == OPEN_EXISTING || disposition == kTruncateExisting) {
-    Fail(ENOENT, native.text);
-    return INVALID_HANDLE_VALUE;
   }
 
   const bool read = access & GENERIC_READ, write = access & GENERIC_WRITE;
-  int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
-  if (!existed) flags |= O_CREAT | O_EXCL;
-  if (existed && (disposition == CREATE_ALWAYS || disposition == kTruncateExisting)) flags |= O_TRUNC;
+  const bool mayCreate = disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
   const mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-  const int fd = ::open(native.text, flags, mode);
+  // Never waits: a FIFO opens at once, as Wine opens one, and so does a device.
+  const int base = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+  int fd = -1;
+  bool existed = false;
+  if (disposition != CREATE_NEW) {
+    fd = ::open(native.text, base);
+    // A FIFO without a reader cannot be opened for writing alone; Wine opens it.
+    if (fd < 0 && errno == ENXIO && write && !read) fd = ::open(native.text, (base & ~O_WRONLY) | O_RDWR);
+    existed = fd >= 0;
+    if (fd < 0) {
+      const int error = errno;
+      if (error == EISDIR) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+      }
+      if (error == ENXIO) {  // a socket
+        SetLastError(kErrorNoSuchDevice);
+        return INVALID_HANDLE_VALUE;
+      }
+      if (error != ENOENT || !mayCreate) {
+        Fail(error, native.text);
+        return INVALID_HANDLE_VALUE;
+      }
+    }
+  }
   if (fd < 0) {
-    if (errno == EEXIST) SetLastError(host::kErrorFileExists);
-    else Fail(errno, native.text);
+    fd = ::open(native.text, base | O_CREAT | O_EXCL, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) SetLastError(host::kErrorFileExists);
+      else Fail(errno, native.text);
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  // The one look at the file: what it is, who else has it open, its size.
+  ++host::Counters().fileStats;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    Fail(error);
     return INVALID_HANDLE_VALUE;
   }
-  if (::fstat(fd, &info) != 0) {
+  const auto refuse = [fd](std::uint32_t error) {
+    ::close(fd);
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+  };
+  if (S_ISDIR(info.st_mode)) return refuse(ERROR_ACCESS_DENIED);
+  if (S_ISSOCK(info.st_mode)) return refuse(kErrorNoSuchDevice);
+  if (existed) {
+    // Checked before anything is truncated, as Windows does.
+    for (const FileObject* open : OpenFiles()) {
+      if (SameFile(*open, info) && Conflicts(access, share, *open)) return refuse(ERROR_SHARING_VIOLATION);
+    }
+    // As O_TRUNC would: FIFOs and devices have nothing to cut.
+    if ((disposition == CREATE_ALWAYS || disposition == kTruncateExisting) && S_ISREG(info.st_mode) &&
+        info.st_size != 0) {
+      bool cut = write && ::ftruncate(fd, 0) == 0;
+      if (!write) {
+        const int writer = ::open(native.text, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+        cut = writer >= 0;
+        if (cut) ::close(writer);
+      }
+      if (!cut) {
+        const int error = errno;
+        ::close(fd);
+        Fail(error, native.text);
+        return INVALID_HANDLE_VALUE;
+      }
+      info.st_size = 0;
+    }
+  }
+  // Reads of a regular file never wait anyway; a FIFO's or a device's wait
+  // for their data, as they do on Windows.
+  if (!S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, 0) != 0) {
     const int error = errno;
     ::close(fd);
     Fail(error);
@@ -121,6 +206,9 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
   file->inode = info.st_ino;
   file->access = access;
   file->share = share;
+  // Nobody may write while this handle is open: the size stays as it is now.
+  file->fixedSize = !write && !(share & FILE_SHARE_WRITE);
+  file->size = info.st_size;
   OpenFiles().push_back(file);
   SetLastError(existed && (disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                        : ERROR_SUCCESS);
@@ -206,6 +294,11 @@ bool GetFileSizeEx(Handle handle, std::int64_t* size) {
   if (host::IsMemoryFile(handle)) return host::GetMemoryFileSize(handle, size);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
+  if (file->fixedSize) {
+    *size = file->size;
+    return true;
+  }
+  ++host::Counters().fileStats;
   struct stat info;
   if (::fstat(file->fd, &info) != 0) return Fail(errno);
   *size = info.st_size;
@@ -242,6 +335,7 @@ bool CloseHandle(Handle handle) {
 bool DeleteFileW(const char16_t* path) {
   NativePath native;
   if (!host::ResolvePath(path, &native)) return false;
+  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) return Fail(errno, native.text);
   if (S_ISDIR(info.st_mode)) {
@@ -272,10 +366,12 @@ bool RemoveDirectoryW(const char16_t* path) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) return Fail(errno, native.text);
   if (S_ISLNK(info.st_mode)) {
     // A link to a folder goes as Windows removes a folder link: the link only.
+    ++host::Counters().fileStats;
     struct stat target;
     if (::stat(native.text, &target) != 0 || !S_ISDIR(target.st_mode)) {
       SetLastError(host::kErrorDirectory);
@@ -316,6 +412,7 @@ std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer) {
 std::uint32_t GetFileAttributesW(const char16_t* path) {
   NativePath native;
   if (!host::ResolvePath(path, &native)) return INVALID_FILE_ATTRIBUTES;
+  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) {
     Fail(errno, native.text);
@@ -324,10 +421,19 @@ std::uint32_t GetFileAttributesW(const char16_t* path) {
   std::uint32_t attributes = 0;
   if (S_ISLNK(info.st_mode)) {
     attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    ++host::Counters().fileStats;
     struct stat target;
     if (::stat(native.text, &target) == 0) info = target;
   }
+  // Wine has no attributes for a FIFO, a socket or a device.
+  if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+    SetLastError(host::kErrorInvalidParameter);
+    return INVALID_FILE_ATTRIBUTES;
+  }
   attributes |= S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  // As the listing: a name with a leading dot is hidden.
+  const char* name = std::strrchr(native.text, '/');
+  if (!native.driveRoot && name && name[1] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
   return attributes;
 }
 

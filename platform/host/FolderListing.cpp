@@ -1,7 +1,7 @@
 // Folder listings over readdir, in its order. The entry's kind comes from
 // d_type; stat is called only where d_type cannot tell (unknown) and for
 // links, to learn whether they point at a folder. Nothing is allocated per
-// entry: names go straight from UTF-8 into the caller's record.
+// entry: names go straight from the machine's bytes into the caller's record.
 #include "platform/FolderListing.h"
 
 #include <cerrno>
@@ -83,8 +83,10 @@ bool NextEntry(FindObject* find, FindData* data) {
     if (find->driveRoot && IsDotEntry(name)) continue;
     if (!find->matchAll && ::fnmatch(find->pattern, name, FNM_CASEFOLD) != 0) continue;
     // A name over the platform's limit could not be opened by its path.
-    if (!host::Utf8NameToUtf16(name, data->name, kNameUnits)) continue;
+    if (!host::NativeNameToUtf16(name, data->name, kNameUnits)) continue;
     data->attributes = Attributes(find->dir, entry);
+    // Wine hides what Unix hides.
+    if (name[0] == '.' && !IsDotEntry(name)) data->attributes |= FILE_ATTRIBUTE_HIDDEN;
     return true;
   }
 }
@@ -126,14 +128,13 @@ Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   if (!find->matchAll) {
     std::size_t n = 0;
     for (const char16_t* p = name; *p;) {
-      bool lone;
-      const char32_t c = host::DecodeUtf16(&p, pattern + length, &lone);
-      if (lone || n + 5 > sizeof find->pattern) {
+      const int bytes = n + 5 > sizeof find->pattern ? 0 : host::NativeNameBytes(&p, pattern + length, find->pattern + n);
+      if (bytes == 0) {
         delete find;
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
       }
-      n += static_cast<std::size_t>(host::EncodeUtf8(c, find->pattern + n));
+      n += static_cast<std::size_t>(bytes);
     }
     find->pattern[n] = '\0';
   }

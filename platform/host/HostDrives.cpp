@@ -65,10 +65,11 @@ const std::string* Folder(int slot) {
 
 bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
-// Characters that Windows refuses in a file name.
+// Characters that Windows refuses in a file name. A colon past the drive is
+// let through, as Wine opens a file whose name holds one.
 bool IsForbidden(char16_t unit) {
-  return unit < 0x20 || unit == u'<' || unit == u'>' || unit == u':' || unit == u'"' || unit == u'|' ||
-         unit == u'?' || unit == u'*';
+  return unit < 0x20 || unit == u'<' || unit == u'>' || unit == u'"' || unit == u'|' || unit == u'?' ||
+         unit == u'*';
 }
 
 }  // namespace
@@ -105,7 +106,11 @@ std::string DriveFolder(char16_t letter) {
   return folder ? *folder : std::string();
 }
 
-bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
+namespace {
+
+// endsPath: the last component ends the whole path, rather than a folder
+// part that more follows.
+bool Resolve(const char16_t* path, std::size_t length, bool endsPath, NativePath* out) {
   out->length = 0;
   out->text[0] = '\0';
   out->driveRoot = false;
@@ -139,20 +144,26 @@ bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
       if (n > base) --n;
       continue;
     }
+    // Windows trims names as it parses a path (Wine alike): the name that
+    // ends it loses its trailing dots and spaces, any other its last dot.
+    const char16_t* stop = p;
+    if (endsPath && p == end) {
+      while (stop > start && (stop[-1] == u'.' || stop[-1] == u' ')) --stop;
+      if (stop == start) continue;  // nothing left: the folder itself
+    } else if (stop[-1] == u'.') {
+      --stop;
+      if (stop - start == 2 && start[0] == u'.' && start[1] == u'.') {
+        SetLastError(kErrorInvalidName);
+        return false;
+      }
+    }
     if (n + 1 >= NativePath::kCapacity) {
       SetLastError(kErrorFilenameTooLong);
       return false;
     }
     out->text[n++] = '/';
-    for (const char16_t* q = start; q < p;) {
+    for (const char16_t* q = start; q < stop;) {
       if (IsForbidden(*q)) {
-        SetLastError(kErrorInvalidName);
-        return false;
-      }
-      bool lone;
-      const char32_t c = DecodeUtf16(&q, p, &lone);
-      // A lone surrogate has no UTF-8 form, so no host file can have it.
-      if (lone) {
         SetLastError(kErrorInvalidName);
         return false;
       }
@@ -160,7 +171,13 @@ bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
         SetLastError(kErrorFilenameTooLong);
         return false;
       }
-      n += static_cast<std::size_t>(EncodeUtf8(c, out->text + n));
+      const int bytes = NativeNameBytes(&q, stop, out->text + n);
+      // A lone surrogate that stands for no byte: no host file has it.
+      if (bytes == 0) {
+        SetLastError(kErrorInvalidName);
+        return false;
+      }
+      n += static_cast<std::size_t>(bytes);
     }
   }
   out->driveRoot = n == base;
@@ -170,8 +187,14 @@ bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
   return true;
 }
 
+}  // namespace
+
+bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
+  return Resolve(path, length, false, out);
+}
+
 bool ResolvePath(const char16_t* path, NativePath* out) {
-  return ResolvePath(path, path ? TextLength(path) : 0, out);
+  return Resolve(path, path ? TextLength(path) : 0, true, out);
 }
 
 }  // namespace platform::host

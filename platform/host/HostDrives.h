@@ -23,10 +23,14 @@ struct NativePath {
   bool driveRoot;  // the path names the drive's root folder
 };
 
-// Resolves the first `length` units of a path of the form "X:", "X:\" or
-// "X:\a\b" (either slash; "." and ".." taken textually, never above the
-// root). On failure sets the last error (ERROR_PATH_NOT_FOUND for a drive
-// that is not ready or a path without a drive) and gives false.
+// Resolves a path of the form "X:", "X:\" or "X:\a\b" (either slash; "."
+// and ".." taken textually, never above the root; names trimmed as Windows
+// trims them: the last name of the path loses its trailing dots and spaces,
+// any other name its last dot). On failure sets the last error
+// (ERROR_PATH_NOT_FOUND for a drive that is not ready or a path without a
+// drive) and gives false. With a length, the first `length` units are the
+// folder of a longer path (a listing's pattern follows), so its last name is
+// trimmed as one inside a path.
 bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out);
 bool ResolvePath(const char16_t* path, NativePath* out);
 

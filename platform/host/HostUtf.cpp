@@ -72,7 +72,7 @@ int EncodeUtf8(char32_t c, char* out) {
   return 4;
 }
 
-bool Utf8NameToUtf16(const char* name, char16_t* out, std::size_t capacity) {
+bool NativeNameToUtf16(const char* name, char16_t* out, std::size_t capacity) {
   const auto* p = reinterpret_cast<const unsigned char*>(name);
   std::size_t n = 0;
   // Most names are ASCII: widened unit for unit, in the same pass that finds their end.
@@ -84,10 +84,14 @@ bool Utf8NameToUtf16(const char* name, char16_t* out, std::size_t capacity) {
   const unsigned char* end = p;
   while (*end) ++end;
   while (p < end) {
+    const unsigned char* start = p;
     bool bad;
     char32_t c = DecodeUtf8(&p, end, &bad);
-    // A name that does not decode could not be opened again by its UTF-16 form.
-    if (bad) return false;
+    if (bad) {
+      // Byte by byte, so that each one comes back as it was.
+      p = start + 1;
+      c = 0xDC00 + *start;
+    }
     if (c >= 0x10000) {
       if (n + 2 > capacity) return false;
       out[n++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -99,6 +103,16 @@ bool Utf8NameToUtf16(const char* name, char16_t* out, std::size_t capacity) {
   }
   out[n] = u'\0';
   return true;
+}
+
+int NativeNameBytes(const char16_t** p, const char16_t* end, char* out) {
+  const char16_t unit = **p;
+  bool lone;
+  const char32_t c = DecodeUtf16(p, end, &lone);
+  if (!lone) return EncodeUtf8(c, out);
+  if (unit < kEscapedByteFirst || unit > kEscapedByteLast) return 0;
+  out[0] = static_cast<char>(unit & 0xFF);
+  return 1;
 }
 
 }  // namespace platform::host

@@ -20,8 +20,19 @@ char32_t DecodeUtf16(const char16_t** p, const char16_t* end, bool* lone);
 // Writes the UTF-8 form of c into out (room for 4) and gives its length.
 int EncodeUtf8(char32_t c, char* out);
 
-// A whole terminated name from UTF-8 into at most capacity units plus a
-// terminator; false when it is not valid UTF-8 or does not fit.
-bool Utf8NameToUtf16(const char* name, char16_t* out, std::size_t capacity);
+// Names on the machine are bytes, not always UTF-8. A byte that does not
+// decode stands in a name as the lone surrogate U+DC00 + byte: no valid UTF-8
+// gives one, so the mapping goes back to the same bytes.
+constexpr char16_t kEscapedByteFirst = 0xDC80;
+constexpr char16_t kEscapedByteLast = 0xDCFF;
+
+// A whole terminated name from the machine's bytes into at most capacity
+// units plus a terminator; false when it does not fit.
+bool NativeNameToUtf16(const char* name, char16_t* out, std::size_t capacity);
+
+// The machine's bytes of one character of a name at *p (p < end), advancing
+// *p past it: escaped bytes go back to themselves. Writes at most 4 bytes and
+// gives their number; 0 for a lone surrogate that stands for no byte.
+int NativeNameBytes(const char16_t** p, const char16_t* end, char* out);
 
 }  // namespace platform::host

@@ -27,6 +27,14 @@ class FixtureDrive {
   // Maps the letter to a file instead of the folder: a drive whose root
   // cannot be listed.
   void MapToFile();
+  // A file or a folder in the root whose name on the machine is the given
+  // bytes, which need not be UTF-8 nor a valid Windows name.
+  void MakeNativeFile(const std::string& nativeName, const std::string& bytes = std::string());
+  void MakeNativeFolder(const std::string& nativeName);
+  // What a Unix folder can hold besides files and folders.
+  enum class Special { kFifo, kSocket, kDevice };
+  // A FIFO, a socket, or a link to the machine's null device, in the root.
+  void MakeSpecial(const std::string& nativeName, Special kind);
   // The folder on the machine's own file system (for tools run by the tests).
   std::string nativeRoot() const { return native_; }
 

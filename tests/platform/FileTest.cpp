@@ -286,6 +286,114 @@ TEST_F(FileTest, TheTemporaryFolderExistsEndsWithABackslashAndTakesFiles) {
   EXPECT_NE(platform::testing::MakeScratchFolder(), scratch);
 }
 
+TEST_F(FileTest, NamesAreTrimmedAsWindowsTrimsThem) {
+  // The last name of a path loses its trailing dots and spaces, any other
+  // name its last dot: a folder whose name ends in a dot is out of reach.
+  drive.MakeNativeFolder("dir");
+  drive.MakeNativeFile("dir/f", "a");
+  drive.MakeNativeFolder("sp ");
+  drive.MakeNativeFile("sp /f", "b");
+  drive.MakeNativeFile("file.zip", "c");
+  drive.MakeNativeFolder("dd..");
+  drive.MakeNativeFile("dd../f", "d");
+  struct Case {
+    const char16_t* path;
+    const char* content;  // null: the open fails with error
+    std::uint32_t error;
+  };
+  const Case cases[] = {
+      {u"dir.\\f", "a", 0},          {u"dir\\f.", "a", 0},
+      {u"sp \\f", "b", 0},           {u"file.zip.", "c", 0},
+      {u"file.zip ", "c", 0},         {u"file.zip. .", "c", 0},
+      {u"dir..\\f", nullptr, ERROR_PATH_NOT_FOUND}, {u"dir. \\f", nullptr, ERROR_PATH_NOT_FOUND},
+      {u"dd..\\f", nullptr, ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    const std::string name = platform::testing::Utf8(c.path);
+    unique_hfile file = Open(Path(c.path), GENERIC_READ, FILE_SHARE_READ);
+    EXPECT_EQ(static_cast<bool>(file), c.content != nullptr) << name;
+    if (!file) {
+      EXPECT_EQ(GetLastError(), c.error) << name;
+      continue;
+    }
+    char buffer[4] = {};
+    std::uint32_t read = 0;
+    EXPECT_TRUE(ReadFile(file.get(), buffer, 1, &read)) << name;
+    EXPECT_EQ(std::string(buffer, read), c.content) << name;
+  }
+}
+
+TEST_F(FileTest, DeviceNamesOpenWhatWineOpensForThem) {
+  // Whatever the folder and the extension; each file holds two bytes, a
+  // device none. (Serial ports are left out: what they open is the machine's.)
+  constexpr std::uint32_t kErrorInvalidHandle = 6;
+  struct Case {
+    const char* name;
+    bool opens;
+    std::int64_t size;  // when it opens; else the error
+  };
+  const Case cases[] = {
+      {"nul.zip", true, 0},      {"NUL.ZIP", true, 0},      {"nul .zip", true, 0},
+      {"nul.tar.zip", true, 0},  {"aux.zip", true, 0},      {"con.zip", false, kErrorInvalidHandle},
+      {"conin$.zip", false, kErrorInvalidHandle},          {"prn.zip", false, ERROR_FILE_NOT_FOUND},
+      {"lpt1.zip", false, ERROR_FILE_NOT_FOUND},           {"com0.zip", true, 2},
+      {"nulx.zip", true, 2},     {"clock$.zip", true, 2},
+  };
+  for (const Case& c : cases) drive.MakeNativeFile(c.name, "PK");
+  for (const Case& c : cases) {
+    unique_hfile file = Open(Path(platform::testing::Utf16(c.name).c_str()), GENERIC_READ, FILE_SHARE_READ);
+    EXPECT_EQ(static_cast<bool>(file), c.opens) << c.name;
+    if (!file) {
+      EXPECT_EQ(GetLastError(), static_cast<std::uint32_t>(c.size)) << c.name;
+      continue;
+    }
+    std::int64_t size = -1;
+    EXPECT_TRUE(GetFileSizeEx(file.get(), &size)) << c.name;
+    EXPECT_EQ(size, c.size) << c.name;
+  }
+}
+
+TEST_F(FileTest, FifosAndDevicesOpenWithoutWaitingAndSocketsDoNotOpen) {
+  // As Wine answers for them: a FIFO without a writer and a device open at
+  // once and read as empty; a socket is no device; none has attributes.
+  using Special = FixtureDrive::Special;
+  constexpr std::uint32_t kErrorNoSuchDevice = 433;
+  constexpr std::uint32_t kErrorInvalidParameter = 87;
+  struct Case {
+    const char* name;
+    Special kind;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"fifo.zip", Special::kFifo, true},
+      {"device.zip", Special::kDevice, true},
+      {"socket.zip", Special::kSocket, false},
+  };
+  for (const Case& c : cases) {
+    drive.MakeSpecial(c.name, c.kind);
+    const std::u16string path = Path(platform::testing::Utf16(c.name).c_str());
+    for (std::uint32_t access : {GENERIC_READ, GENERIC_WRITE}) {
+      SetLastError(0);
+      unique_hfile file = Open(path, access, FILE_SHARE_READ);
+      EXPECT_EQ(static_cast<bool>(file), c.opens) << c.name << " " << access;
+      if (!c.opens) {
+        EXPECT_EQ(GetLastError(), kErrorNoSuchDevice) << c.name;
+        continue;
+      }
+      if (access != GENERIC_READ) continue;
+      std::int64_t size = -1;
+      EXPECT_TRUE(GetFileSizeEx(file.get(), &size)) << c.name;
+      EXPECT_EQ(size, 0) << c.name;
+      char buffer[4];
+      std::uint32_t read = 99;
+      EXPECT_TRUE(ReadFile(file.get(), buffer, sizeof buffer, &read)) << c.name;
+      EXPECT_EQ(read, 0u) << c.name;
+    }
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
+    EXPECT_EQ(GetLastError(), kErrorInvalidParameter) << c.name;
+  }
+}
+
 TEST_F(FileTest, OpensAndReadsAreCounted) {
   drive.MakeFile(u"f", "abc");
   const std::uint64_t opens = platform::testing::FileOpenCount();

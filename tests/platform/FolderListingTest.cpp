@@ -85,6 +85,31 @@ TEST_F(FolderListingTest, AFolderBelowTheRootListsDotEntriesAsFolders) {
   EXPECT_EQ(AttributesOf(sub, u"..") & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
 }
 
+TEST_F(FolderListingTest, NamesWithALeadingDotAreHiddenAsWineShowsThem) {
+  drive.MakeFile(u".profile");
+  drive.MakeFile(u"..more");
+  drive.MakeFile(u".hidden\\shown");
+  using platform::FILE_ATTRIBUTE_HIDDEN;
+  const Entries root = List(drive.root());
+  const Entries sub = List(drive.path(u".hidden"));
+  struct Case {
+    const Entries* listing;
+    const char16_t* name;
+    std::uint32_t hidden;
+  };
+  const Case cases[] = {
+      {&root, u".profile", FILE_ATTRIBUTE_HIDDEN}, {&root, u"..more", FILE_ATTRIBUTE_HIDDEN},
+      {&root, u".hidden", FILE_ATTRIBUTE_HIDDEN},  {&sub, u"shown", 0},
+      {&sub, u".", 0},                             {&sub, u"..", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AttributesOf(*c.listing, c.name) & FILE_ATTRIBUTE_HIDDEN, c.hidden) << platform::testing::Utf8(c.name);
+  }
+  EXPECT_EQ(platform::GetFileAttributesW(drive.path(u".profile").c_str()) & FILE_ATTRIBUTE_HIDDEN,
+            FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(platform::GetFileAttributesW(drive.path(u".hidden\\shown").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
 TEST_F(FolderListingTest, ALinkToAFolderIsAFolderAndAReparsePoint) {
   drive.MakeFile(u"target\\f.txt");
   if (!drive.MakeFolderLink(u"link", u"target")) GTEST_SKIP() << "this target cannot make a folder link";
@@ -116,17 +141,74 @@ TEST_F(FolderListingTest, KindsComeFromTheDirectoryEntryWithoutStat) {
 #endif
 }
 
+TEST_F(FolderListingTest, NamesThatAreNotUtf8OrNotWindowsNamesAreListedAndOpenAsWineOpensThem) {
+  // Each file holds its own number: what a listed name opens tells which
+  // file it reached. Wine shows bytes that are not UTF-8 as U+FFFD and finds
+  // the file again; the host maps them losslessly. Names Windows refuses are
+  // listed but do not open.
+  struct Case {
+    const char* native;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"\xff.txt", true},      {"a\xfe" "b.zip", true}, {"cesu\xed\xa0\x80", true},
+      {"over\xc0\xaf", true}, {"\xc3\xa0.zip", true}, {"co:lon", true},
+      {"lt<", false},         {"gt>", false},        {"qu\"ote", false},
+      {"pi|pe", false},       {"qm?", false},        {"st*ar", false},
+      {"ctl\x01", false},     {"tab\t", false},      {"new\nline", false},
+      {"back\\slash", false},
+  };
+  std::vector<std::string> opened;
+  for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    drive.MakeNativeFile(cases[i].native, std::to_string(i));
+    if (cases[i].opens) opened.push_back(std::to_string(i));
+  }
+  drive.MakeNativeFolder("bad\xfe");
+  drive.MakeNativeFile("bad\xfe/in.txt", "in");
+  opened.push_back("in");
+
+  const Entries root = List(drive.root());
+  ASSERT_EQ(root.size(), sizeof cases / sizeof cases[0] + 1);
+  std::vector<std::string> read;
+  for (const auto& entry : root) {
+    std::u16string path = drive.path(entry.first);
+    if (entry.second & FILE_ATTRIBUTE_DIRECTORY) {
+      const Entries inside = List(path);
+      ASSERT_EQ(Names(inside), (std::vector<std::u16string>{u".", u"..", u"in.txt"}));
+      path += u"\\in.txt";
+    }
+    std::string bytes;
+    if (platform::testing::ReadWholeFile(path, &bytes)) read.push_back(bytes);
+  }
+  std::sort(read.begin(), read.end());
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(read, opened);
+}
+
+TEST_F(FolderListingTest, AFolderPathLosesTheLastDotOfEachName) {
+  drive.MakeFile(u"dir\\f");
+  drive.MakeNativeFolder("sp ");
+  drive.MakeNativeFile("sp /g");
+  EXPECT_EQ(Names(List(drive.path(u"dir."))), (std::vector<std::u16string>{u".", u"..", u"f"}));
+  EXPECT_EQ(Names(List(drive.path(u"sp "))), (std::vector<std::u16string>{u".", u"..", u"g"}));
+}
+
 TEST_F(FolderListingTest, WhatCannotBeListedGivesNoHandleAndTheReason) {
   struct Case {
     std::u16string pattern;
     std::uint32_t error;
   };
+  constexpr std::uint32_t kErrorInvalidName = 123;
   drive.MakeFile(u"file.txt");
+  drive.MakeNativeFolder("dots..");
   const std::u16string unmapped = {platform::testing::UnmappedDriveLetter(), u':'};
   const Case cases[] = {
       {drive.path(u"missing\\*"), platform::ERROR_PATH_NOT_FOUND},
       {unmapped + u"\\*", platform::ERROR_PATH_NOT_FOUND},
       {drive.path(u"missing\\deeper\\*"), platform::ERROR_PATH_NOT_FOUND},
+      // Only "dots." could be reached by that name.
+      {drive.path(u"dots..\\*"), platform::ERROR_PATH_NOT_FOUND},
+      {drive.path(u"...\\*"), kErrorInvalidName},
   };
   for (const Case& c : cases) {
     platform::FindData data;

@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/host/HostDrives.h"
@@ -93,6 +97,43 @@ bool FixtureDrive::MakeFolderLink(const std::u16string& relative, const std::u16
   const std::string path = Native(native_, relative);
   MakeParents(path, native_.size());
   return ::symlink(Native(native_, targetRelative).c_str(), path.c_str()) == 0;
+}
+
+void FixtureDrive::MakeNativeFile(const std::string& nativeName, const std::string& bytes) {
+  const std::string path = native_ + "/" + nativeName;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) Broken("cannot create", path);
+  if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    Broken("cannot write", path);
+  ::close(fd);
+}
+
+void FixtureDrive::MakeNativeFolder(const std::string& nativeName) {
+  const std::string path = native_ + "/" + nativeName;
+  if (::mkdir(path.c_str(), 0777) != 0) Broken("cannot make", path);
+}
+
+void FixtureDrive::MakeSpecial(const std::string& nativeName, Special kind) {
+  const std::string path = native_ + "/" + nativeName;
+  switch (kind) {
+    case Special::kFifo:
+      if (::mkfifo(path.c_str(), 0666) != 0) Broken("cannot make a FIFO", path);
+      return;
+    case Special::kDevice:
+      if (::symlink("/dev/null", path.c_str()) != 0) Broken("cannot link", path);
+      return;
+    case Special::kSocket: {
+      sockaddr_un address = {};
+      address.sun_family = AF_UNIX;
+      if (path.size() >= sizeof address.sun_path) Broken("socket path too long", path);
+      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        Broken("cannot bind", path);
+      ::close(fd);  // the socket's file stays
+      return;
+    }
+  }
 }
 
 char16_t UnmappedDriveLetter() {

@@ -196,6 +196,58 @@ void FixtureDrive::MapToFile() {
     Fail("the drive letter was not mapped to a file in time");
 }
 
+namespace {
+
+// The bytes as the shell's printf writes them back: octal escapes only.
+std::string PrintfBytes(const std::string& bytes) {
+  std::string escaped;
+  char octal[8];
+  for (unsigned char c : bytes) {
+    std::snprintf(octal, sizeof octal, "\\%03o", c);
+    escaped += octal;
+  }
+  return escaped;
+}
+
+// Runs a shell script on the Unix side with $n set to the name's bytes (a
+// trailing newline kept), in the drive's folder; waits for it to end.
+void RunWithNativeName(const FixtureDrive& drive, const std::string& nativeName, const std::string& script) {
+  static unsigned runs = 0;
+  const std::string marker = ".fixture-done-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(runs++);
+  const std::string line = "cd '" + drive.nativeRoot() + "' && n=$(printf '" + PrintfBytes(nativeName) +
+                           "x') && n=${n%x} && " + script + " && : > " + marker + ".ok; : > " + marker;
+  StartUnix(u"\\bin\\sh", {"-c", line});
+  const std::u16string done = drive.path(Utf16(marker));
+  const std::u16string ok = drive.path(Utf16(marker + ".ok"));
+  if (!WaitUntil([&] { return ::GetFileAttributesW(Wide(done.c_str())) != INVALID_FILE_ATTRIBUTES; }))
+    Fail("a Unix step did not end in time");
+  const bool succeeded = ::GetFileAttributesW(Wide(ok.c_str())) != INVALID_FILE_ATTRIBUTES;
+  ::DeleteFileW(Wide(done.c_str()));
+  ::DeleteFileW(Wide(ok.c_str()));
+  if (!succeeded) Fail("a Unix step failed");
+}
+
+}  // namespace
+
+void FixtureDrive::MakeNativeFile(const std::string& nativeName, const std::string& bytes) {
+  // Written under a plain name first, then renamed by the Unix side.
+  static unsigned files = 0;
+  const std::string plain = ".fixture-file-" + std::to_string(files++);
+  MakeFile(Utf16(plain), bytes);
+  RunWithNativeName(*this, nativeName, "mv -- " + plain + " \"$n\"");
+}
+
+void FixtureDrive::MakeNativeFolder(const std::string& nativeName) {
+  RunWithNativeName(*this, nativeName, "mkdir -- \"$n\"");
+}
+
+void FixtureDrive::MakeSpecial(const std::string& nativeName, Special kind) {
+  const char* script = kind == Special::kFifo     ? "mkfifo -- \"$n\""
+                       : kind == Special::kDevice ? "ln -s /dev/null \"$n\""
+                                                  : "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$n\"";
+  RunWithNativeName(*this, nativeName, script);
+}
+
 char16_t UnmappedDriveLetter() { return u'L'; }
 
 }  // namespace platform::testing
