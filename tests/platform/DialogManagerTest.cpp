@@ -285,6 +285,8 @@ TEST_F(DialogManagerTest, TemplatesAreReadFieldByField) {
 TEST_F(DialogManagerTest, AClassicTemplateWithOrdinalsAndCreationDataKeepsItsAlignment) {
   // No font; item 1 is a button by ordinal with an ordinal title and two
   // bytes of creation data, item 2 a named class after the DWORD padding.
+  // One record a line, named by its comment.
+  // clang-format off
   const std::vector<unsigned char> bytes = {
       0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 50, 0, 20, 0,  // style, ex, count, place
       0, 0, 0, 0, u'T', 0, 0, 0, 0, 0,                                        // no menu, no class, "T", pad
@@ -293,6 +295,7 @@ TEST_F(DialogManagerTest, AClassicTemplateWithOrdinalsAndCreationDataKeepsItsAli
       0x00, 0x00, 0x00, 0x50, 0, 0, 0, 0, 3, 0, 4, 0, 10, 0, 8, 0, 0xFF, 0xFF,  // item 2, id 0xFFFF
       u'E', 0, u'd', 0, u'i', 0, u't', 0, 0, 0, u'x', 0, 0, 0, 0, 0,          // "Edit", "x", no data
   };
+  // clang-format on
   host::DialogTemplate t;
   ASSERT_TRUE(host::ParseDialogTemplate(bytes.data(), bytes.size(), &t));
   EXPECT_FALSE(t.hasFont);
