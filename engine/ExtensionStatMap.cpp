@@ -84,8 +84,7 @@ ExtensionStat& ExtensionStatMap::operator[](const char16_t* key) {
   return node->value;
 }
 
-void ExtensionStatMap::Update(const CString& key, std::uint64_t compressed,
-                              std::uint64_t uncompressed) {
+void ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std::uint64_t uncompressed) {
   if (compressed == 0 || uncompressed == 0) return;
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed);
 

@@ -31,12 +31,9 @@ bool WidenRowFormat(const CString& format, std::u16string& widened) {
       widened += *p;
       continue;
     }
-    for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'.' ||
-           (*p >= u'0' && *p <= u'9');
-         ++p)
+    for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'.' || (*p >= u'0' && *p <= u'9'); ++p)
       widened += *p;
-    if (conversion == sizeof kExpected / sizeof kExpected[0] || *p != kExpected[conversion])
-      return false;
+    if (conversion == sizeof kExpected / sizeof kExpected[0] || *p != kExpected[conversion]) return false;
     widened += *p == u'd' ? u"llu" : std::u16string(1, *p);
     ++conversion;
   }
@@ -107,8 +104,7 @@ bool CQuorbelDlg::WriteReport() {
     ExtensionStat stat{};
     for (ExtensionStatMap::Position position = m_stats.GetStartPosition(); position;) {
       m_stats.GetNextAssoc(position, key, stat);
-      row.Format(format.c_str(), EscapeMarkup(key).c_str(),
-                 static_cast<double>(stat.averageRatio) * 100.0,
+      row.Format(format.c_str(), EscapeMarkup(key).c_str(), static_cast<double>(stat.averageRatio) * 100.0,
                  static_cast<unsigned long long>(stat.occurrences),
                  static_cast<unsigned long long>(stat.totalSize));
       text += row;

@@ -10,10 +10,10 @@ constexpr std::uint32_t CP_UTF8 = 65001;
 
 // Lengths in code units or bytes; -1 means up to and including the terminator.
 // A capacity of 0 asks for the room needed. 0 on failure (and for room too small).
-int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text,
-                        int length, char* out, int capacity);
-int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes,
-                        int length, char16_t* out, int capacity);
+int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length, char* out,
+                        int capacity);
+int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes, int length, char16_t* out,
+                        int capacity);
 
 // The system's ANSI code page (949 for Korean, 1252 for Western systems).
 std::uint32_t GetACP();

@@ -40,7 +40,8 @@ class CDialog : public CWnd {
   BOOL ExecuteDlgInit(UINT templateId);
 
  private:
-  static std::intptr_t DialogProcedure(HWND hwnd, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+  static std::intptr_t DialogProcedure(HWND hwnd, std::uint32_t message, std::uintptr_t wParam,
+                                       std::intptr_t lParam);
   void OnOkCommand() { OnOK(); }
   void OnCancelCommand() { OnCancel(); }
 

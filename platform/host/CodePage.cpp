@@ -140,7 +140,7 @@ bool PageToUtf16(std::uint32_t codePage, const char* bytes, std::size_t length, 
     if (error != EILSEQ) return false;
     const auto byte = static_cast<unsigned char>(*p++);
     sink.Put(codePage == 1252 && IsUndefinedIn1252(byte) ? static_cast<char16_t>(byte)
-                                                          : static_cast<char16_t>(kDefaultChar));
+                                                         : static_cast<char16_t>(kDefaultChar));
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
   return true;
@@ -174,7 +174,8 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
   }
   const std::size_t units = length < 0 ? TextLength(text) + 1 : static_cast<std::size_t>(length);
   Sink<char> sink{out, static_cast<std::size_t>(capacity)};
-  const bool converted = codePage == CP_UTF8 ? Utf16ToUtf8(text, units, sink) : Utf16ToPage(codePage, text, units, sink);
+  const bool converted =
+      codePage == CP_UTF8 ? Utf16ToUtf8(text, units, sink) : Utf16ToPage(codePage, text, units, sink);
   return Finish(sink, converted);
 }
 
@@ -193,7 +194,8 @@ int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char*
     count = static_cast<std::size_t>(length);
   }
   Sink<char16_t> sink{out, static_cast<std::size_t>(capacity)};
-  const bool converted = codePage == CP_UTF8 ? Utf8ToUtf16(bytes, count, sink) : PageToUtf16(codePage, bytes, count, sink);
+  const bool converted =
+      codePage == CP_UTF8 ? Utf8ToUtf16(bytes, count, sink) : PageToUtf16(codePage, bytes, count, sink);
   return Finish(sink, converted);
 }
 

@@ -6,9 +6,9 @@
 namespace platform::host {
 
 struct CallCounters {
-  std::uint64_t fileOpens = 0;    // CreateFileW calls
-  std::uint64_t fileReads = 0;    // ReadFile calls
-  std::uint64_t listingStats = 0; // stat calls made by folder listings
+  std::uint64_t fileOpens = 0;     // CreateFileW calls
+  std::uint64_t fileReads = 0;     // ReadFile calls
+  std::uint64_t listingStats = 0;  // stat calls made by folder listings
 };
 
 CallCounters& Counters();

@@ -26,8 +26,8 @@ void Fill(const WIN32_FIND_DATAW& found, FindData* data) {
 
 Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   WIN32_FIND_DATAW found;
-  HANDLE find = ::FindFirstFileExW(win32::Wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE find = ::FindFirstFileExW(win32::Wide(pattern), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
   if (find != INVALID_HANDLE_VALUE) Fill(found, data);
   return find;
 }

@@ -25,16 +25,19 @@ const std::u16string kNoItems = Utf16("항목이 없습니다.");
 std::string ToBytes(std::uint32_t page, const std::u16string& text) {
   const int room = platform::WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::string bytes(static_cast<std::size_t>(room), '\0');
-  const int n = platform::WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), room);
+  const int n =
+      platform::WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), room);
   EXPECT_EQ(n, room) << "the query and the conversion disagree";
   bytes.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   return bytes;
 }
 
 std::u16string ToUnits(std::uint32_t page, const std::string& bytes) {
-  const int room = platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  const int room =
+      platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::u16string text(static_cast<std::size_t>(room), u'\0');
-  const int n = platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), room);
+  const int n =
+      platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), room);
   EXPECT_EQ(n, room) << "the query and the conversion disagree";
   text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   return text;
@@ -64,7 +67,10 @@ TEST(CodePageTest, ToCodePages) {
       {949, kNoItems, "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
       {949, Utf16("A가"), "A\xB0\xA1"},
       {CP_UTF8, Utf16("aé€😀"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-      {CP_UTF8, {u'a', 0xD800, u'b', 0xDC00}, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {CP_UTF8,
+       {u'a', 0xD800, u'b', 0xDC00},
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Hex(ToBytes(c.page, c.text)), Hex(c.bytes)) << c.page << ": " << platform::testing::Utf8(c.text);
@@ -83,15 +89,29 @@ TEST(CodePageTest, FromCodePages) {
       {949, "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9.", kNoItems},
       {CP_UTF8, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", Utf16("aé€😀")},
       // One replacement per bad sequence; the conversion goes on after it.
-      {CP_UTF8, "a\xFF" "b", {u'a', bad, u'b'}},
-      {CP_UTF8, "a\x80" "b", {u'a', bad, u'b'}},
+      {CP_UTF8,
+       "a\xFF"
+       "b",
+       {u'a', bad, u'b'}},
+      {CP_UTF8,
+       "a\x80"
+       "b",
+       {u'a', bad, u'b'}},
       {CP_UTF8, "a\xC3", {u'a', bad}},
-      {CP_UTF8, "a\xE2\x82" "b", {u'a', bad, u'b'}},
-      {CP_UTF8, "\xF0\x9F\x98" "b", {bad, u'b'}},
-      {CP_UTF8, "a\xC0\x80" "b", {u'a', bad, bad, u'b'}},
+      {CP_UTF8,
+       "a\xE2\x82"
+       "b",
+       {u'a', bad, u'b'}},
+      {CP_UTF8,
+       "\xF0\x9F\x98"
+       "b",
+       {bad, u'b'}},
+      {CP_UTF8,
+       "a\xC0\x80"
+       "b",
+       {u'a', bad, bad, u'b'}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ToUnits(c.page, c.bytes), c.text) << c.page << ": " << Hex(c.bytes);
+  for (const Case& c : cases) EXPECT_EQ(ToUnits(c.page, c.bytes), c.text) << c.page << ": " << Hex(c.bytes);
 }
 
 TEST(CodePageTest, ASurrogatePairWithoutAMappingIsOneDefaultCharacter) {

@@ -132,8 +132,9 @@ TEST_F(DialogManagerTest, AComboBoxWithSortKeepsItsItemsInOrderIgnoringCase) {
   for (int i = 0; i < 5; ++i) {
     char16_t text[8] = {};
     const std::intptr_t length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<std::uintptr_t>(i), 0);
-    EXPECT_EQ(SendMessageW(combo, CB_GETLBTEXT, static_cast<std::uintptr_t>(i), reinterpret_cast<std::intptr_t>(text)),
-              length);
+    EXPECT_EQ(
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<std::uintptr_t>(i), reinterpret_cast<std::intptr_t>(text)),
+        length);
     items.push_back(text);
   }
   EXPECT_EQ(items, (std::vector<std::u16string>{u"a", u"B", u"bb", u"c", u"D"}));

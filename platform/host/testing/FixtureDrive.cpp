@@ -68,7 +68,9 @@ FixtureDrive::~FixtureDrive() {
   ::nftw(native_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-void FixtureDrive::MakeFolder(const std::u16string& relative) { MakeFolders(Native(native_, relative), native_.size()); }
+void FixtureDrive::MakeFolder(const std::u16string& relative) {
+  MakeFolders(Native(native_, relative), native_.size());
+}
 
 void FixtureDrive::MakeFile(const std::u16string& relative, const std::string& bytes) {
   const std::string path = Native(native_, relative);
