@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets, fuzzes the archive reader for
-# a minute and runs every test of both builds.
+# Installs what is missing, checks the layout of the C++ sources, builds both
+# targets with warnings as errors, fuzzes the archive reader for a minute and
+# runs every test of both builds.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
+
+echo "== layout of the C++ sources"
+layout=0
+bash scripts/format.sh --check || layout=1
+[ $layout = 0 ] || echo "sources not laid out as .clang-format says: run bash scripts/format.sh" >&2
+
 jobs=$(nproc)
 for preset in host win32; do
-  cmake --preset "$preset" >/dev/null
+  # Warnings are errors here, on our own code only.
+  cmake --preset "$preset" -DQUORBEL_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 
@@ -16,7 +24,7 @@ bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 || fuzz=
 tail -n 5 build/fuzz.log
 [ $fuzz = 0 ] || echo "fuzzing found a fault: see build/fuzz.log and build/fuzz/artifacts" >&2
 
-status=$fuzz
+status=$((fuzz | layout))
 for preset in host win32; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1
