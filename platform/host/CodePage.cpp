@@ -165,8 +165,9 @@ int Finish(const Sink<T>& sink, bool converted) {
 
 }  // namespace
 
-int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length, char* out,
-                        int capacity) {
+// Every caller passes no flags: the conversions are Windows' for flags 0.
+int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t /*flags*/, const char16_t* text, int length,
+                        char* out, int capacity) {
   codePage = ResolvePage(codePage);
   if (!text || length == 0 || length < -1 || capacity < 0 || (capacity > 0 && !out) || !IsSupported(codePage)) {
     SetLastError(host::kErrorInvalidParameter);
@@ -179,8 +180,8 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
   return Finish(sink, converted);
 }
 
-int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes, int length, char16_t* out,
-                        int capacity) {
+int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t /*flags*/, const char* bytes, int length,
+                        char16_t* out, int capacity) {
   codePage = ResolvePage(codePage);
   if (!bytes || length == 0 || length < -1 || capacity < 0 || (capacity > 0 && !out) || !IsSupported(codePage)) {
     SetLastError(host::kErrorInvalidParameter);
