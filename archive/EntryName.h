@@ -11,4 +11,3 @@ constexpr std::size_t kEntryNameUnits = 260;
 // would not fit in 259 units is cut at a character boundary, so the result is
 // always terminated within kEntryNameUnits. Gives the name's length in units.
 std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]);
-

@@ -110,7 +110,8 @@ bool LocalHeaderPosition(ZipArchiveState& state, const unz_file_info64& info, st
 bool CheckLocalHeader(ZipFileWindow& file, std::uint64_t position, const unz_file_info64& info,
                       std::uint64_t* extraStart, std::uint64_t* extraLength) {
   unsigned char header[kLocalHeaderBytes];
-  if (!file.Seek(position, ZLIB_FILEFUNC_SEEK_SET) || file.Read(header, sizeof header) != sizeof header) return false;
+  if (!file.Seek(position, ZLIB_FILEFUNC_SEEK_SET) || file.Read(header, sizeof header) != sizeof header)
+    return false;
   if (Get32(header) != kLocalSignature || Get16(header + 8) != info.compression_method) return false;
   if ((Get16(header + 6) & kDataDescriptorFlag) == 0) {
     const std::uint32_t compressed = Get32(header + 18);

@@ -82,10 +82,17 @@ void ZipFileWindow::Close() {
 bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
   std::uint64_t base = 0;
   switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = position_; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = size_; break;
-    default: return false;
+    case ZLIB_FILEFUNC_SEEK_SET:
+      base = 0;
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = position_;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      base = size_;
+      break;
+    default:
+      return false;
   }
   const std::uint64_t target = base + offset;
   if (!IsOpen() || target > kLargestPosition) return false;

@@ -13,7 +13,8 @@ if(QUORBEL_WIN32)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # SYSTEM: its headers are system headers to our tests, as on the host build.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   # GoogleTest 1.12 names its targets GTest::* itself; older ones do not.
   if(NOT TARGET GTest::gtest)
     add_library(GTest::gtest ALIAS gtest)

@@ -60,8 +60,8 @@ void CQuorbelDlg::OnStart() {
   FormatBounded(root, MAX_PATH, u"%s:", drive.GetString());
 
   DeleteFileW(m_reportPath);
-  m_reportFile.reset(CreateFileW(m_reportPath, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL));
+  m_reportFile.reset(
+      CreateFileW(m_reportPath, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
   const bool reportCreated = static_cast<bool>(m_reportFile);
 
   m_comboDrive.EnableWindow(FALSE);

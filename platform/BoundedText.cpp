@@ -28,8 +28,7 @@ std::int32_t StringCchCatW(char16_t* buffer, std::size_t capacity, const char16_
   std::size_t length = 0;
   while (length < capacity && buffer[length] != 0) ++length;
   if (length == capacity) return STRSAFE_E_INVALID_PARAMETER;
-  return CopyCut(buffer + length, capacity - length, text ? text : u"") ? S_OK
-                                                                        : STRSAFE_E_INSUFFICIENT_BUFFER;
+  return CopyCut(buffer + length, capacity - length, text ? text : u"") ? S_OK : STRSAFE_E_INSUFFICIENT_BUFFER;
 }
 
 }  // namespace platform

@@ -15,9 +15,7 @@ class CRect : public platform::Rect {
 
 class CPaintDC {
  public:
-  explicit CPaintDC(CWnd* window) : m_hWnd(window->m_hWnd) {
-    m_hDC = platform::BeginPaint(m_hWnd, &m_ps);
-  }
+  explicit CPaintDC(CWnd* window) : m_hWnd(window->m_hWnd) { m_hDC = platform::BeginPaint(m_hWnd, &m_ps); }
   ~CPaintDC() { platform::EndPaint(m_hWnd, &m_ps); }
   CPaintDC(const CPaintDC&) = delete;
   CPaintDC& operator=(const CPaintDC&) = delete;

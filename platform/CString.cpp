@@ -15,14 +15,12 @@ void CString::Format(const char16_t* format, ...) {
   va_end(args);
 }
 
-void CString::FormatV(const char16_t* format, std::va_list args) {
-  text_ = platform::FormatText(format, args);
-}
+void CString::FormatV(const char16_t* format, std::va_list args) { text_ = platform::FormatText(format, args); }
 
 CString& CString::TrimRight(const char16_t* set) {
   std::size_t end = text_.size();
-  while (end > 0 && std::char_traits<char16_t>::find(set, std::char_traits<char16_t>::length(set),
-                                                     text_[end - 1]))
+  while (end > 0 &&
+         std::char_traits<char16_t>::find(set, std::char_traits<char16_t>::length(set), text_[end - 1]))
     --end;
   text_.resize(end);
   return *this;

@@ -43,12 +43,11 @@ constexpr std::uint32_t FILE_END = 2;
 constexpr int MAX_PATH = 260;
 
 // No security attributes and no template file: this system never passes any.
-Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
-                   std::uint32_t disposition, std::uint32_t attributes);
+Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
+                   std::uint32_t attributes);
 bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read);
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written);
-bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition,
-                      std::uint32_t origin);
+bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin);
 bool GetFileSizeEx(Handle file, std::int64_t* size);
 // Ends the file at its current position.
 bool SetEndOfFile(Handle file);

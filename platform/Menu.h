@@ -22,8 +22,7 @@ bool AppendMenuW(MenuHandle menu, std::uint32_t flags, std::uintptr_t id, const 
 // separator, -1 for none), the text at a position (its length; 0 when none).
 int GetMenuItemCount(MenuHandle menu);
 std::uint32_t GetMenuItemID(MenuHandle menu, int position);
-int GetMenuStringW(MenuHandle menu, std::uint32_t item, char16_t* text, int capacity,
-                   std::uint32_t flags);
+int GetMenuStringW(MenuHandle menu, std::uint32_t item, char16_t* text, int capacity, std::uint32_t flags);
 // Whether the item at a position is a separator.
 bool IsMenuSeparator(MenuHandle menu, int position);
 

@@ -42,32 +42,31 @@ LRESULT CallWithParams(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
 }
 }  // namespace afx
 
-#define DECLARE_MESSAGE_MAP()                  \
- public:                                       \
+#define DECLARE_MESSAGE_MAP()                   \
+ public:                                        \
   static const AFX_MSGMAP* GetThisMessageMap(); \
-                                               \
- protected:                                    \
+                                                \
+ protected:                                     \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                              \
-  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }         \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                         \
-    using ThisClass [[maybe_unused]] = theClass;                                            \
-    using TheBaseClass = baseClass;                                                         \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                                  \
-  {0, 0, 0, nullptr}                                                       \
-  }                                                                        \
-  ;                                                                        \
+#define END_MESSAGE_MAP()                                                    \
+  { 0, 0, 0, nullptr }                                                       \
+  }                                                                          \
+  ;                                                                          \
   static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                             \
+  return &map;                                                               \
   }
 
 #define ON_COMMAND(id, handler) \
   {platform::WM_COMMAND, 0, static_cast<UINT>(id), &afx::Call<ThisClass, &ThisClass::handler>},
-#define ON_BN_CLICKED(id, handler)                             \
-  {platform::WM_COMMAND, platform::BN_CLICKED, static_cast<UINT>(id), \
-   &afx::Call<ThisClass, &ThisClass::handler>},
+#define ON_BN_CLICKED(id, handler) \
+  {platform::WM_COMMAND, platform::BN_CLICKED, static_cast<UINT>(id), &afx::Call<ThisClass, &ThisClass::handler>},
 #define ON_MESSAGE(message, handler) \
   {static_cast<UINT>(message), 0, 0, &afx::CallWithParams<ThisClass, &ThisClass::handler>},
 #define ON_WM_CLOSE() {platform::WM_CLOSE, 0, 0, &afx::Call<ThisClass, &ThisClass::OnClose>},

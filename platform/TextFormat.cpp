@@ -38,8 +38,8 @@ struct Directive {
 };
 
 bool IsPlain(const Directive& directive) {
-  return !directive.left && !directive.zero && !directive.plus && !directive.space && !directive.alternate && directive.width < 0 &&
-         directive.precision < 0 && directive.size == 0;
+  return !directive.left && !directive.zero && !directive.plus && !directive.space && !directive.alternate &&
+         directive.width < 0 && directive.precision < 0 && directive.size == 0;
 }
 
 // Rebuilds the conversion for the C library's narrow printf; numbers are ASCII.
@@ -71,8 +71,8 @@ void PutNumber(Sink& sink, const Directive& directive, char conversion, std::va_
   *f++ = '*';
   *f++ = '.';
   *f++ = '*';
-  bool floating = conversion == 'f' || conversion == 'e' || conversion == 'g' ||
-                  conversion == 'E' || conversion == 'G';
+  bool floating =
+      conversion == 'f' || conversion == 'e' || conversion == 'g' || conversion == 'E' || conversion == 'G';
   if (!floating && directive.size == 2) {
     *f++ = 'l';
     *f++ = 'l';
@@ -92,8 +92,9 @@ void PutNumber(Sink& sink, const Directive& directive, char conversion, std::va_
     n = std::snprintf(text, sizeof text, format, width, precision, value);
   } else {
     int value = va_arg(args, int);
-    if (directive.size == -1) value = (conversion == 'd' || conversion == 'i') ? static_cast<short>(value)
-                                                                          : static_cast<unsigned short>(value);
+    if (directive.size == -1)
+      value = (conversion == 'd' || conversion == 'i') ? static_cast<short>(value)
+                                                       : static_cast<unsigned short>(value);
     n = std::snprintf(text, sizeof text, format, width, precision, value);
   }
   if (n < 0) return;
@@ -142,7 +143,8 @@ void Format(Sink& sink, const char16_t* format, std::va_list args) {
       }
       ++p;
     } else {
-      for (; *p >= u'0' && *p <= u'9'; ++p) directive.width = (directive.width < 0 ? 0 : directive.width) * 10 + (*p - u'0');
+      for (; *p >= u'0' && *p <= u'9'; ++p)
+        directive.width = (directive.width < 0 ? 0 : directive.width) * 10 + (*p - u'0');
     }
     if (*p == u'.') {
       ++p;
@@ -179,8 +181,17 @@ void Format(Sink& sink, const char16_t* format, std::va_list args) {
         PutText(sink, plain, unit);
         break;
       }
-      case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
-      case u'f': case u'e': case u'E': case u'g': case u'G':
+      case u'd':
+      case u'i':
+      case u'u':
+      case u'x':
+      case u'X':
+      case u'o':
+      case u'f':
+      case u'e':
+      case u'E':
+      case u'g':
+      case u'G':
         PutNumber(sink, directive, static_cast<char>(*p), ap);
         break;
       case u'\0':
@@ -197,8 +208,7 @@ void Format(Sink& sink, const char16_t* format, std::va_list args) {
 
 }  // namespace
 
-int FormatTextBounded(char16_t* buffer, std::size_t capacity, const char16_t* format,
-                      std::va_list args) {
+int FormatTextBounded(char16_t* buffer, std::size_t capacity, const char16_t* format, std::va_list args) {
   Sink sink{buffer, capacity};
   Format(sink, format, args);
   if (sink.length > capacity) return -1;

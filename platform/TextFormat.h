@@ -11,8 +11,7 @@ namespace platform {
 // _vsnwprintf's contract: writes at most capacity units; returns the length
 // when the text fits (terminated only if room is left), a negative value when
 // it does not.
-int FormatTextBounded(char16_t* buffer, std::size_t capacity, const char16_t* format,
-                      std::va_list args);
+int FormatTextBounded(char16_t* buffer, std::size_t capacity, const char16_t* format, std::va_list args);
 
 // The whole formatted text.
 std::u16string FormatText(const char16_t* format, std::va_list args);

@@ -16,7 +16,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-nanum locales
   fonts-wine  # Wine's own: the frame's buttons (Marlett), Tahoma for dialogs
   zip unzip 7zip
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   dpkg-dev strace time hyperfine
 )
 

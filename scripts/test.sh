@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets, fuzzes the archive reader and
-# the archive analysis for a minute between them, runs every test of both
-# builds and checks the release package.
+# Installs what is missing, checks the layout of the C++ sources, builds both
+# targets with warnings as errors, fuzzes the archive reader and the archive
+# analysis for a minute between them, runs every test of both builds and
+# checks the release package.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
+
+echo "== layout of the C++ sources"
+layout=0
+bash scripts/format.sh --check || layout=1
+[ $layout = 0 ] || echo "sources not laid out as .clang-format says: run bash scripts/format.sh" >&2
+
 jobs=$(nproc)
 for preset in host win32; do
-  cmake --preset "$preset" >/dev/null
+  # Warnings are errors here, on our own code only.
+  cmake --preset "$preset" -DQUORBEL_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 
@@ -18,7 +26,7 @@ grep -E "^(== |Done )" build/fuzz.log || true
 [ $fuzz = 0 ] || tail -n 5 build/fuzz.log
 [ $fuzz = 0 ] || echo "fuzzing found a fault: see build/fuzz.log and build/fuzz/artifacts" >&2
 
-status=$fuzz
+status=$((fuzz | layout))
 for preset in host win32; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1

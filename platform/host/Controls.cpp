@@ -8,7 +8,7 @@
 namespace platform::host {
 namespace {
 
-constexpr std::uint32_t kSortedList = 0x0100;  // CBS_SORT
+constexpr std::uint32_t kSortedList = 0x0100;    // CBS_SORT
 constexpr std::uint32_t kResetContent = 0x014B;  // CB_RESETCONTENT
 constexpr std::uint32_t kStyleMask = 0x0003;
 constexpr std::uint32_t kDropDownList = 0x0003;  // CBS_DROPDOWNLIST
@@ -87,7 +87,9 @@ std::intptr_t ComboBoxProcedure(Window* box, std::uint32_t message, std::uintptr
   if ((box->style & kStyleMask) != kDropDownList) return DefaultProcedure(box->handle, message, wParam, lParam);
   switch (message) {
     case WM_GETTEXTLENGTH:
-      return box->selection < 0 ? 0 : static_cast<std::intptr_t>(items[static_cast<std::size_t>(box->selection)].size());
+      return box->selection < 0
+                 ? 0
+                 : static_cast<std::intptr_t>(items[static_cast<std::size_t>(box->selection)].size());
     case WM_GETTEXT: {
       if (wParam == 0 || !lParam) return 0;
       const std::u16string empty;

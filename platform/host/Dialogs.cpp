@@ -74,11 +74,16 @@ bool SameName(const std::u16string& name, const char16_t* upper) {
 WindowKind KindOf(const NameOrOrdinal& windowClass) {
   if (windowClass.isOrdinal) {
     switch (windowClass.ordinal) {
-      case 0x80: return WindowKind::kButton;
-      case 0x81: return WindowKind::kEdit;
-      case 0x82: return WindowKind::kStatic;
-      case 0x85: return WindowKind::kComboBox;
-      default: return WindowKind::kOther;
+      case 0x80:
+        return WindowKind::kButton;
+      case 0x81:
+        return WindowKind::kEdit;
+      case 0x82:
+        return WindowKind::kStatic;
+      case 0x85:
+        return WindowKind::kComboBox;
+      default:
+        return WindowKind::kOther;
     }
   }
   if (SameName(windowClass.name, u"BUTTON")) return WindowKind::kButton;
@@ -93,7 +98,8 @@ WindowKind KindOf(const NameOrOrdinal& windowClass) {
 void CloseAsCancel(WindowHandle dialog) {
   WindowHandle cancel = GetDlgItem(dialog, IDCANCEL);
   if (cancel && !IsWindowEnabled(cancel)) return;
-  PostMessageW(dialog, WM_COMMAND, MakeCommandWParam(IDCANCEL, BN_CLICKED), reinterpret_cast<std::intptr_t>(cancel));
+  PostMessageW(dialog, WM_COMMAND, MakeCommandWParam(IDCANCEL, BN_CLICKED),
+               reinterpret_cast<std::intptr_t>(cancel));
 }
 
 int DefaultButtonId(WindowHandle dialog, int none) {
@@ -120,7 +126,8 @@ bool HandleDialogKey(WindowHandle dialog, const Message& message) {
     const int id = DefaultButtonId(dialog, IDOK);
     WindowHandle button = GetDlgItem(dialog, id);
     if (!button || IsWindowEnabled(button))
-      SendMessageW(dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED), reinterpret_cast<std::intptr_t>(button));
+      SendMessageW(dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED),
+                   reinterpret_cast<std::intptr_t>(button));
     return true;
   }
   return false;

@@ -91,8 +91,8 @@ DosDevice DeviceNamed(const char16_t* path) {
 
 }  // namespace
 
-Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
-                   std::uint32_t disposition, std::uint32_t attributes) {
+Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
+                   std::uint32_t attributes) {
   ++host::Counters().fileOpens;
   NativePath native;
   if (!host::ResolvePath(path, &native)) return INVALID_HANDLE_VALUE;
@@ -276,7 +276,10 @@ bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_
 bool SetFilePointerEx(Handle handle, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin) {
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
-  const int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : -1;
+  const int whence = origin == FILE_BEGIN     ? SEEK_SET
+                     : origin == FILE_CURRENT ? SEEK_CUR
+                     : origin == FILE_END     ? SEEK_END
+                                              : -1;
   if (whence < 0) {
     SetLastError(host::kErrorInvalidParameter);
     return false;

@@ -80,9 +80,8 @@ MenuHandle GetSystemMenu(WindowHandle window, bool revert) {
   }
   if (revert) return nullptr;
   const MenuHandle handle = reinterpret_cast<MenuHandle>(t.next += 4);
-  t.byHandle[handle] = SystemMenu{window, {{MF_STRING, kMove, u"&Move"},
-                                           {MF_SEPARATOR, 0, u""},
-                                           {MF_STRING, SC_CLOSE, u"&Close\tAlt+F4"}}};
+  t.byHandle[handle] = SystemMenu{
+      window, {{MF_STRING, kMove, u"&Move"}, {MF_SEPARATOR, 0, u""}, {MF_STRING, SC_CLOSE, u"&Close\tAlt+F4"}}};
   t.byWindow[window] = handle;
   return handle;
 }

@@ -12,8 +12,8 @@ namespace platform::host {
 namespace {
 
 constexpr std::intptr_t kSuccess = 42;
-constexpr std::intptr_t kFileNotFound = 2;  // SE_ERR_FNF
-constexpr std::intptr_t kNoAssociation = 31;  // SE_ERR_NOASSOC
+constexpr std::intptr_t kFileNotFound = 2;                                // SE_ERR_FNF
+constexpr std::intptr_t kNoAssociation = 31;                              // SE_ERR_NOASSOC
 constexpr std::int32_t kFailed = static_cast<std::int32_t>(0x80004005u);  // E_FAIL
 
 struct ItemList {
@@ -56,7 +56,8 @@ std::u16string ExtensionOf(const std::u16string& path) {
 }
 
 void MakeFolders(const std::u16string& path) {
-  for (std::size_t slash = path.find(u'\\', 3); slash != std::u16string::npos; slash = path.find(u'\\', slash + 1))
+  for (std::size_t slash = path.find(u'\\', 3); slash != std::u16string::npos;
+       slash = path.find(u'\\', slash + 1))
     CreateDirectoryW(path.substr(0, slash).c_str());
   CreateDirectoryW(path.c_str());
 }

@@ -163,7 +163,8 @@ using host::LookupWindow;
 using host::Valid;
 using host::Window;
 
-std::intptr_t SendMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t SendMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                           std::intptr_t lParam) {
   if (!Valid(window)) return 0;
   return host::CallWindowProcedure(window, message, wParam, lParam);
 }
@@ -181,8 +182,8 @@ int GetWindowTextLengthW(WindowHandle window) {
 int GetWindowTextW(WindowHandle window, char16_t* buffer, int capacity) {
   if (capacity > 0 && buffer) buffer[0] = u'\0';
   if (!Valid(window) || capacity <= 0 || !buffer) return 0;
-  return static_cast<int>(
-      SendMessageW(window, WM_GETTEXT, static_cast<std::uintptr_t>(capacity), reinterpret_cast<std::intptr_t>(buffer)));
+  return static_cast<int>(SendMessageW(window, WM_GETTEXT, static_cast<std::uintptr_t>(capacity),
+                                       reinterpret_cast<std::intptr_t>(buffer)));
 }
 
 bool EnableWindow(WindowHandle window, bool enable) {

@@ -15,8 +15,9 @@ std::u16string FixtureDrive::path(const std::u16string& relative) const { return
 
 bool ReadWholeFile(const std::u16string& path, std::string* bytes) {
   // Shares everything, so that a file the code under test holds open can be read.
-  unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL));
   if (!file) return false;
   bytes->clear();
   char chunk[65536];
@@ -29,7 +30,8 @@ bool ReadWholeFile(const std::u16string& path, std::string* bytes) {
 }
 
 bool WriteWholeFile(const std::u16string& path, const std::string& bytes) {
-  unique_hfile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+  unique_hfile file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
   if (!file) return false;
   std::uint32_t written = 0;
   return WriteFile(file.get(), bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written) &&
@@ -68,7 +70,8 @@ std::u16string Utf16(const std::string& utf8) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
     char32_t c = more == 0 ? lead : lead & (0x3F >> more);
-    for (int k = 1; k <= more && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    for (int k = 1; k <= more && i + k < utf8.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += static_cast<std::size_t>(more) + 1;
     if (c >= 0x10000) {
       text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));

@@ -7,13 +7,13 @@
 
 namespace platform {
 
-int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text,
-                        int length, char* out, int capacity) {
+int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length, char* out,
+                        int capacity) {
   return ::WideCharToMultiByte(codePage, flags, win32::Wide(text), length, out, capacity, nullptr, nullptr);
 }
 
-int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes,
-                        int length, char16_t* out, int capacity) {
+int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes, int length, char16_t* out,
+                        int capacity) {
   return ::MultiByteToWideChar(codePage, flags, bytes, length, win32::Wide(out), capacity);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/Resources.h"
 #include "platform/Window.h"
 
+// One line per kind of constant.
+// clang-format off
 #define QUORBEL_CONSTANTS(X)                                                                       \
   X(GENERIC_READ) X(GENERIC_WRITE)                                                                 \
   X(FILE_SHARE_READ) X(FILE_SHARE_WRITE) X(FILE_SHARE_DELETE)                                      \
@@ -26,6 +28,7 @@
   X(CB_SETCURSEL) X(CB_ERR)                                                                        \
   X(PM_NOREMOVE) X(PM_REMOVE) X(MB_OK) X(IDOK) X(IDCANCEL)                                         \
   X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE) X(WM_GETICON) X(ICON_SMALL) X(ICON_BIG)
+// clang-format on
 
 // In <windows.h> the resource types are MAKEINTRESOURCE pointers.
 #define QUORBEL_RESOURCE_TYPES(X) X(RT_ICON) X(RT_DIALOG) X(RT_STRING) X(RT_GROUP_ICON) X(RT_VERSION)

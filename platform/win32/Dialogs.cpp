@@ -64,15 +64,13 @@ namespace win32 {
 bool IsProgramDialog(WindowHandle window) { return ProcOf(Hwnd(window)) != nullptr; }
 }  // namespace win32
 
-std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc proc,
-                              std::intptr_t param) {
+std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc proc, std::intptr_t param) {
   DialogStart start{proc, param};
-  return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), Hwnd(parent),
-                           &Trampoline, reinterpret_cast<LPARAM>(&start));
+  return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), Hwnd(parent), &Trampoline,
+                           reinterpret_cast<LPARAM>(&start));
 }
 
-WindowHandle CreateDialogParamW(int templateId, WindowHandle parent, DialogProc proc,
-                                std::intptr_t param) {
+WindowHandle CreateDialogParamW(int templateId, WindowHandle parent, DialogProc proc, std::intptr_t param) {
   // WM_INITDIALOG comes before CreateDialogParamW returns: start may live here.
   DialogStart start{proc, param};
   return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), Hwnd(parent),

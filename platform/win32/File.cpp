@@ -13,8 +13,8 @@ FileCallCounts fileCallCounts = {0, 0, 0, ~std::uint64_t{0}};
 
 using win32::Wide;
 
-Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
-                   std::uint32_t disposition, std::uint32_t attributes) {
+Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
+                   std::uint32_t attributes) {
   ++win32::fileCallCounts.opens;
   return ::CreateFileW(Wide(path), access, share, nullptr, disposition, attributes, nullptr);
 }
@@ -43,8 +43,7 @@ bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t*
   return ok;
 }
 
-bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition,
-                      std::uint32_t origin) {
+bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin) {
   LARGE_INTEGER move;
   move.QuadPart = distance;
   LARGE_INTEGER position;

@@ -20,8 +20,7 @@ std::uint32_t GetMenuItemID(MenuHandle menu, int position) {
   return ::GetMenuItemID(static_cast<HMENU>(menu), position);
 }
 
-int GetMenuStringW(MenuHandle menu, std::uint32_t item, char16_t* text, int capacity,
-                   std::uint32_t flags) {
+int GetMenuStringW(MenuHandle menu, std::uint32_t item, char16_t* text, int capacity, std::uint32_t flags) {
   return ::GetMenuStringW(static_cast<HMENU>(menu), item, win32::Wide(text), capacity, flags);
 }
 

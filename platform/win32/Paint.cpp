@@ -8,8 +8,10 @@
 namespace platform {
 namespace {
 static_assert(sizeof(PaintStruct) == sizeof(PAINTSTRUCT), "PaintStruct must be laid out as PAINTSTRUCT");
-static_assert(offsetof(PaintStruct, rcPaint) == offsetof(PAINTSTRUCT, rcPaint), "PaintStruct must be laid out as PAINTSTRUCT");
-static_assert(offsetof(PaintStruct, rgbReserved) == offsetof(PAINTSTRUCT, rgbReserved), "PaintStruct must be laid out as PAINTSTRUCT");
+static_assert(offsetof(PaintStruct, rcPaint) == offsetof(PAINTSTRUCT, rcPaint),
+              "PaintStruct must be laid out as PAINTSTRUCT");
+static_assert(offsetof(PaintStruct, rgbReserved) == offsetof(PAINTSTRUCT, rgbReserved),
+              "PaintStruct must be laid out as PAINTSTRUCT");
 static_assert(sizeof(Rect) == sizeof(RECT), "Rect must be laid out as RECT");
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include "platform/win32/WideCast.h"
 
 #include <windows.h>
-#include <shlobj.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace platform {
 

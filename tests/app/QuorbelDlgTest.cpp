@@ -331,7 +331,8 @@ TEST_F(QuorbelDlgModalTest, OkStopsAndEndsWithOk) {
   CQuorbelDlg dialog;
   EXPECT_EQ(RunModal(dialog,
                      [](WindowHandle hwnd) {
-                       platform::PostMessageW(platform::GetDlgItem(hwnd, platform::IDOK), platform::BM_CLICK, 0, 0);
+                       platform::PostMessageW(platform::GetDlgItem(hwnd, platform::IDOK), platform::BM_CLICK, 0,
+                                              0);
                      }),
             platform::IDOK);
   EXPECT_EQ(dialog.m_stop, 1);

@@ -233,24 +233,24 @@ TEST_F(ResourcesTest, EnglishMainDialogHasItsLayoutTextsAndSubstitutedFont) {
   ExpectMainDialogFrame(t);
   EXPECT_EQ(t.face, u"??");
   ExpectControls(t.controls, {
-      {u"STATIC", IDC_STATIC, u"Select Drive", 7, 14, 39, 8, kLabel},
-      {u"COMBOBOX", IDC_COMBO_DRIVE, u"", 49, 11, 48, 170, kComboStyle},
-      {u"BUTTON", IDC_BUTTON_START, u"Start", 102, 11, 50, 14, kButton},
-      {u"BUTTON", IDC_STATIC, u"Output", 7, 30, 305, 93, kGroupBox},
-      {u"STATIC", IDC_STATIC, u"Output File :", 14, 45, 40, 8, kLabel},
-      {u"EDIT", IDC_EDIT_OUTPUT, u"", 58, 41, 204, 14, kEditStyle},
-      {u"BUTTON", IDC_BUTTON_OPEN, u"Open", 267, 41, 38, 14, kButton},
-      {u"STATIC", IDC_STATIC, u"Scanning Folder :", 14, 64, 58, 8, kLabel},
-      {u"STATIC", IDC_STATIC_FOLDER, u"", 76, 64, 229, 8, kFolderStyle},
-      {u"STATIC", IDC_STATIC, u"Scanned File :", 14, 78, 48, 8, kLabel},
-      {u"STATIC", IDC_STATIC_SCANNED_FILE, u"", 67, 77, 237, 8, kLabel},
-      {u"STATIC", IDC_STATIC, u"Number of .zip Files :", 14, 92, 71, 8, kLabel},
-      {u"STATIC", IDC_STATIC_ZIP_COUNT, u"", 90, 92, 45, 8, kLabel},
-      {u"STATIC", IDC_STATIC, u"Total Files :", 14, 107, 39, 8, kLabel},
-      {u"STATIC", IDC_STATIC_TOTAL_FILES, u"", 58, 107, 48, 8, kLabel},
-      {u"BUTTON", 1, u"OK", 7, 129, 50, 14, kOkStyle},
-      {u"BUTTON", 2, u"??", 60, 129, 50, 14, kCancelStyle},
-  });
+                                 {u"STATIC", IDC_STATIC, u"Select Drive", 7, 14, 39, 8, kLabel},
+                                 {u"COMBOBOX", IDC_COMBO_DRIVE, u"", 49, 11, 48, 170, kComboStyle},
+                                 {u"BUTTON", IDC_BUTTON_START, u"Start", 102, 11, 50, 14, kButton},
+                                 {u"BUTTON", IDC_STATIC, u"Output", 7, 30, 305, 93, kGroupBox},
+                                 {u"STATIC", IDC_STATIC, u"Output File :", 14, 45, 40, 8, kLabel},
+                                 {u"EDIT", IDC_EDIT_OUTPUT, u"", 58, 41, 204, 14, kEditStyle},
+                                 {u"BUTTON", IDC_BUTTON_OPEN, u"Open", 267, 41, 38, 14, kButton},
+                                 {u"STATIC", IDC_STATIC, u"Scanning Folder :", 14, 64, 58, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_FOLDER, u"", 76, 64, 229, 8, kFolderStyle},
+                                 {u"STATIC", IDC_STATIC, u"Scanned File :", 14, 78, 48, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_SCANNED_FILE, u"", 67, 77, 237, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC, u"Number of .zip Files :", 14, 92, 71, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_ZIP_COUNT, u"", 90, 92, 45, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC, u"Total Files :", 14, 107, 39, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_TOTAL_FILES, u"", 58, 107, 48, 8, kLabel},
+                                 {u"BUTTON", 1, u"OK", 7, 129, 50, 14, kOkStyle},
+                                 {u"BUTTON", 2, u"??", 60, 129, 50, 14, kCancelStyle},
+                             });
 }
 
 TEST_F(ResourcesTest, KoreanMainDialogHasItsLayoutTextsAndFont) {
@@ -260,24 +260,24 @@ TEST_F(ResourcesTest, KoreanMainDialogHasItsLayoutTextsAndFont) {
   ExpectMainDialogFrame(t);
   EXPECT_EQ(t.face, u"굴림");
   ExpectControls(t.controls, {
-      {u"STATIC", IDC_STATIC, u"검사 드라이브", 7, 14, 44, 8, kLabel},
-      {u"COMBOBOX", IDC_COMBO_DRIVE, u"", 53, 11, 48, 170, kComboStyle},
-      {u"BUTTON", IDC_BUTTON_START, u"시작", 103, 11, 50, 14, kButton},
-      {u"BUTTON", IDC_STATIC, u"결과", 7, 30, 305, 93, kGroupBox},
-      {u"STATIC", IDC_STATIC, u"결과 파일:", 14, 45, 33, 8, kLabel},
-      {u"EDIT", IDC_EDIT_OUTPUT, u"", 58, 41, 204, 14, kEditStyle},
-      {u"BUTTON", IDC_BUTTON_OPEN, u"열기", 267, 41, 38, 14, kButton},
-      {u"STATIC", IDC_STATIC, u"검파 폴더:", 14, 64, 33, 8, kLabel},
-      {u"STATIC", IDC_STATIC_FOLDER, u"", 52, 64, 253, 8, kFolderStyle},
-      {u"STATIC", IDC_STATIC, u"검사된 파일:", 14, 78, 40, 8, kLabel},
-      {u"STATIC", IDC_STATIC_SCANNED_FILE, u"", 58, 77, 246, 8, kLabel},
-      {u"STATIC", IDC_STATIC, u".zip 파일 개수:", 14, 92, 47, 8, kLabel},
-      {u"STATIC", IDC_STATIC_ZIP_COUNT, u"", 67, 92, 68, 8, kLabel},
-      {u"STATIC", IDC_STATIC, u"총 파일:", 14, 107, 26, 8, kLabel},
-      {u"STATIC", IDC_STATIC_TOTAL_FILES, u"", 46, 107, 60, 8, kLabel},
-      {u"BUTTON", 1, u"확인", 7, 129, 50, 14, kOkStyle},
-      {u"BUTTON", 2, u"취소", 60, 129, 50, 14, kCancelStyle},
-  });
+                                 {u"STATIC", IDC_STATIC, u"검사 드라이브", 7, 14, 44, 8, kLabel},
+                                 {u"COMBOBOX", IDC_COMBO_DRIVE, u"", 53, 11, 48, 170, kComboStyle},
+                                 {u"BUTTON", IDC_BUTTON_START, u"시작", 103, 11, 50, 14, kButton},
+                                 {u"BUTTON", IDC_STATIC, u"결과", 7, 30, 305, 93, kGroupBox},
+                                 {u"STATIC", IDC_STATIC, u"결과 파일:", 14, 45, 33, 8, kLabel},
+                                 {u"EDIT", IDC_EDIT_OUTPUT, u"", 58, 41, 204, 14, kEditStyle},
+                                 {u"BUTTON", IDC_BUTTON_OPEN, u"열기", 267, 41, 38, 14, kButton},
+                                 {u"STATIC", IDC_STATIC, u"검파 폴더:", 14, 64, 33, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_FOLDER, u"", 52, 64, 253, 8, kFolderStyle},
+                                 {u"STATIC", IDC_STATIC, u"검사된 파일:", 14, 78, 40, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_SCANNED_FILE, u"", 58, 77, 246, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC, u".zip 파일 개수:", 14, 92, 47, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_ZIP_COUNT, u"", 67, 92, 68, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC, u"총 파일:", 14, 107, 26, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_TOTAL_FILES, u"", 46, 107, 60, 8, kLabel},
+                                 {u"BUTTON", 1, u"확인", 7, 129, 50, 14, kOkStyle},
+                                 {u"BUTTON", 2, u"취소", 60, 129, 50, 14, kCancelStyle},
+                             });
 }
 
 // The About box exists in Korean only, so every user gets this one.
@@ -297,13 +297,14 @@ TEST_F(ResourcesTest, AboutBoxIsTheKoreanClassicTemplateWithTheIcon) {
     EXPECT_EQ(t.caption, u"Quorbel 정보");
     EXPECT_EQ(t.pointSize, 9);
     EXPECT_EQ(t.face, u"굴림");
-    ExpectControls(t.controls, {
-        {u"STATIC", IDC_STATIC, u"#128", 11, 17, 20, 21, kShown | SS_ICON},
-        {u"STATIC", IDC_STATIC, u"Quorbel 버전 1.0", 40, 10, 119, 8, kLabel | SS_NOPREFIX},
-        {u"STATIC", IDC_STATIC, u"Copyright (C) 2026 Quorbel", 40, 25, 119, 8, kLabel},
-        {u"BUTTON", 1, u"확인", 178, 7, 50, 14, kShown | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-        {u"STATIC", IDC_STATIC, u"https://quorbel.example.org", 41, 40, 103, 8, kLabel},
-    });
+    ExpectControls(t.controls,
+                   {
+                       {u"STATIC", IDC_STATIC, u"#128", 11, 17, 20, 21, kShown | SS_ICON},
+                       {u"STATIC", IDC_STATIC, u"Quorbel 버전 1.0", 40, 10, 119, 8, kLabel | SS_NOPREFIX},
+                       {u"STATIC", IDC_STATIC, u"Copyright (C) 2026 Quorbel", 40, 25, 119, 8, kLabel},
+                       {u"BUTTON", 1, u"확인", 178, 7, 50, 14, kShown | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+                       {u"STATIC", IDC_STATIC, u"https://quorbel.example.org", 41, 40, 103, 8, kLabel},
+                   });
   }
 }
 
@@ -353,7 +354,8 @@ std::vector<std::u16string> Bundle(const char16_t* about, const char16_t* header
 
 const std::vector<std::u16string> kKoreanStrings =
     Bundle(u"Quorbel 정보(&A)...",
-           u"<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td><td>원본 파일 크기의 총합</td></tr>");
+           u"<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td><td>원본 파일 크기의 "
+           u"총합</td></tr>");
 const std::vector<std::u16string> kEnglishStrings =
     Bundle(u"Quorbel About(&A)...",
            u"<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"

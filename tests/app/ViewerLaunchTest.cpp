@@ -40,7 +40,8 @@ class ViewerLaunchTest : public ::testing::Test {
 
   static std::u16string DefaultProbe() { return host::DefaultAppDataFolder() + u"\\qorbeltp.html"; }
   static void MakeFolders(const std::u16string& path) {
-    for (std::size_t slash = path.find(u'\\', 3); slash != std::u16string::npos; slash = path.find(u'\\', slash + 1))
+    for (std::size_t slash = path.find(u'\\', 3); slash != std::u16string::npos;
+         slash = path.find(u'\\', slash + 1))
       platform::CreateDirectoryW(path.substr(0, slash).c_str());
     platform::CreateDirectoryW(path.c_str());
   }

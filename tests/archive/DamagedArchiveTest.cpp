@@ -30,11 +30,20 @@ struct LocalCase {
 const LocalCase kLocalCases[] = {
     {"nothing changed", [](Entry&) {}, ZRES_OK},
     {"deflated", [](Entry& e) { e.method = 8; }, ZRES_OK},
-    {"a local extra field", [](Entry& e) { e.localExtra = std::string("\xAA\xBB\x06\x00" "123456", 10); }, ZRES_OK},
-    {"bit 3 with zero CRC and sizes locally", [](Entry& e) {
+    {"a local extra field",
+     [](Entry& e) {
+       e.localExtra = std::string(
+           "\xAA\xBB\x06\x00"
+           "123456",
+           10);
+     },
+     ZRES_OK},
+    {"bit 3 with zero CRC and sizes locally",
+     [](Entry& e) {
        e.method = 8;
        e.dataDescriptor = true;
-     }, ZRES_OK},
+     },
+     ZRES_OK},
     {"local signature", [](Entry& e) { e.local.signature = 0x04034b51; }, ZRES_BAD_LOCAL_HEADER},
     {"local method differs", [](Entry& e) { e.local.method = 8; }, ZRES_BAD_LOCAL_HEADER},
     {"local CRC differs", [](Entry& e) { e.local.crc = 0xDEADBEEF; }, ZRES_BAD_LOCAL_HEADER},
@@ -46,7 +55,8 @@ const LocalCase kLocalCases[] = {
     {"AES", [](Entry& e) { e.method = 99; }, ZRES_BAD_LOCAL_HEADER},
     {"local header past the end of the file", [](Entry& e) { e.central.localOffset = 0x7FFFFF00; },
      ZRES_BAD_LOCAL_HEADER},
-    {"local header offset near 4 GiB", [](Entry& e) { e.central.localOffset = 0xFFFFFFF0; }, ZRES_BAD_LOCAL_HEADER},
+    {"local header offset near 4 GiB", [](Entry& e) { e.central.localOffset = 0xFFFFFFF0; },
+     ZRES_BAD_LOCAL_HEADER},
     {"local header offset 0xFFFFFFFF and no zip64 field", [](Entry& e) { e.central.localOffset = 0xFFFFFFFF; },
      ZRES_BAD_LOCAL_HEADER},
     {"local header offset pointing at another entry's", [](Entry& e) { e.central.localOffset = 0; },
@@ -103,7 +113,8 @@ TEST_F(ArchiveTest, DamagedCentralRecordEndsTheWalkThereUntilTheCursorGoesBack) 
   for (int damaged : {3, 1, 5}) {
     SCOPED_TRACE(damaged);
     Archive archive;
-    for (int i = 0; i < kEntries; ++i) archive.Add("entry" + std::to_string(i) + ".txt", std::string(i * 10, 'e'));
+    for (int i = 0; i < kEntries; ++i)
+      archive.Add("entry" + std::to_string(i) + ".txt", std::string(i * 10, 'e'));
     archive.entries[damaged].central.signature = 0x02014b99;
     unique_zip zip = Open(archive);
     ASSERT_TRUE(zip);
@@ -193,7 +204,10 @@ TEST_F(ArchiveTest, DataBeforeTheArchiveIsSkipped) {
     Archive archive = ThreeEntries();
     archive.prefix = "MZ" + std::string(prefixBytes - 2, '\x90');
     archive.entries[1].method = 8;
-    archive.entries[2].localExtra = std::string("\x01\x02\x04\x00" "sfx!", 8);
+    archive.entries[2].localExtra = std::string(
+        "\x01\x02\x04\x00"
+        "sfx!",
+        8);
     unique_zip zip = Open(archive, u"setup.exe");
     ASSERT_TRUE(zip);
     ZipEntry entry;
@@ -224,7 +238,10 @@ TEST_F(ArchiveTest, LocalHeaderOffsetInAZip64FieldIsFollowed) {
     middle.central.localOffset = 0xFFFFFFFF;
     middle.centralExtra = std::string("\x01\x00\x08\x00", 4);
     for (int b = 0; b < 8; ++b) middle.centralExtra += static_cast<char>((offset >> (8 * b)) & 0xFF);
-    middle.localExtra = std::string("\xAA\xBB\x02\x00" "zz", 6);
+    middle.localExtra = std::string(
+        "\xAA\xBB\x02\x00"
+        "zz",
+        6);
     unique_zip zip = Open(archive);
     ASSERT_TRUE(zip);
     ZipEntry entry;

@@ -68,7 +68,7 @@ TEST_F(ArchiveTest, NamesAreUtf8UpToTheFirstZeroByte) {
       {"한글/파일.txt", u"한글/파일.txt"},
       {std::string("abc\0def.txt", 11), u"abc"},
       {std::string("\0hidden", 7), u""},
-      {"caf\x82.txt", u"caf\uFFFD.txt"},  // CP437's e-acute is no UTF-8
+      {"caf\x82.txt", u"caf\uFFFD.txt"},                    // CP437's e-acute is no UTF-8
       {"\xC7\xD1\xB1\xDB.txt", u"\uFFFD\u0471\uFFFD.txt"},  // CP949's Hangul reads as what UTF-8 makes of it
       {"\xF0\x9F\x98\x80.png", u"\U0001F600.png"},
   };

@@ -55,8 +55,8 @@ TEST_F(ArchiveTest, OpenGivesNoHandleForWhatIsNoArchive) {
   const std::u16string text = Write("This is a text file, whatever its name says.\r\n", u"notes.zip");
   EXPECT_EQ(OpenArchive(text.c_str()), nullptr);
   // Nothing stays open: the file can be opened again without any sharing.
-  unique_hfile exclusive(CreateFileW(text.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL));
+  unique_hfile exclusive(
+      CreateFileW(text.c_str(), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   EXPECT_TRUE(exclusive);
 }
 
@@ -79,7 +79,7 @@ TEST_F(ArchiveTest, EntriesInIndexOrder) {
     const char* name;
     std::uint64_t uncompressed;
   };
-  const Expected expected[] = {{"readme.txt", 3000}, {"docs/", 0},    {"docs/plain.txt", 18},
+  const Expected expected[] = {{"readme.txt", 3000},  {"docs/", 0},    {"docs/plain.txt", 18},
                                {"docs/empty.dat", 0}, {"data.bin", 4}, {"last.txt", 12}};
   for (std::int64_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
@@ -253,7 +253,10 @@ TEST_F(ArchiveTest, SmallArchiveCostsOneOpenAndFewReads) {
     Archive archive = SixEntries();
     archive.entries[0].data = std::string(c.firstEntryBytes, 'q');
     archive.entries[0].method = 0;
-    archive.entries[2].localExtra = std::string("\x99\x99\x04\x00" "abcd", 8);
+    archive.entries[2].localExtra = std::string(
+        "\x99\x99\x04\x00"
+        "abcd",
+        8);
     const std::u16string path = Write(archive.Build());
 
     const std::uint64_t opens = FileOpenCount();
@@ -274,9 +277,11 @@ TEST_F(ArchiveTest, LargeArchiveCostsAboutOneReadPerDistantLocalHeader) {
   // Every entry's data is larger than a window, so no two local headers share one.
   constexpr int kEntries = 24;
   Archive archive;
-  for (int i = 0; i < kEntries; ++i) archive.Add("part" + std::to_string(i), std::string(70 * 1024, 'a' + i % 26));
+  for (int i = 0; i < kEntries; ++i)
+    archive.Add("part" + std::to_string(i), std::string(70 * 1024, 'a' + i % 26));
   const std::uint64_t spent = ReadsToListEveryEntry(Write(archive.Build()), kEntries);
-  std::printf("[ budget ] %d entries 70 KiB apart: %llu reads\n", kEntries, static_cast<unsigned long long>(spent));
+  std::printf("[ budget ] %d entries 70 KiB apart: %llu reads\n", kEntries,
+              static_cast<unsigned long long>(spent));
   EXPECT_LE(spent, static_cast<std::uint64_t>(kEntries) + 2);
 }
 

@@ -121,7 +121,8 @@ std::string Archive::Build() const {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     const Written& w = written[i];
-    const std::string extra = (e.zip64 ? Zip64Field(w.uncompressed, w.compressed) : std::string()) + e.centralExtra;
+    const std::string extra =
+        (e.zip64 ? Zip64Field(w.uncompressed, w.compressed) : std::string()) + e.centralExtra;
     Put32(zip, e.central.signature.value_or(kCentralSignature));
     Put16(zip, 0x0314);  // made on Unix, 2.0
     Put16(zip, e.zip64 ? 45 : 20);
@@ -133,9 +134,9 @@ std::string Archive::Build() const {
     Put32(zip, e.zip64 ? kNoValue32 : static_cast<std::uint32_t>(w.uncompressed));
     Put16(zip, e.central.nameLength.value_or(static_cast<std::uint16_t>(e.name.size())));
     Put16(zip, static_cast<std::uint32_t>(extra.size()));
-    Put16(zip, 0);  // comment
-    Put16(zip, 0);  // disk
-    Put16(zip, 0);  // internal attributes
+    Put16(zip, 0);           // comment
+    Put16(zip, 0);           // disk
+    Put16(zip, 0);           // internal attributes
     Put32(zip, 0x81A40000);  // -rw-r--r--
     Put32(zip, e.central.localOffset.value_or(static_cast<std::uint32_t>(w.offset)));
     zip += e.name;

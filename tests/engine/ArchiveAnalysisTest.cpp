@@ -23,10 +23,18 @@ struct ExtensionCase {
 
 TEST(FindExtension, TakesTheLastDotThatNoBackslashOrSpaceFollows) {
   const ExtensionCase cases[] = {
-      {u"docs/Readme.TXT", u".TXT"},   {u"photo.final.JPG", u".JPG"}, {u"backup.tar.gz", u".gz"},
-      {u"Makefile", u""},              {u".profile", u".profile"},     {u"name.", u"."},
-      {u"my file.txt", u".txt"},       {u"notes.old copy", u""},      {u"src.old/main", u".old/main"},
-      {u"src.old\\main", u""},         {u"", u""},                     {u"a\\b.c", u".c"},
+      {u"docs/Readme.TXT", u".TXT"},
+      {u"photo.final.JPG", u".JPG"},
+      {u"backup.tar.gz", u".gz"},
+      {u"Makefile", u""},
+      {u".profile", u".profile"},
+      {u"name.", u"."},
+      {u"my file.txt", u".txt"},
+      {u"notes.old copy", u""},
+      {u"src.old/main", u".old/main"},
+      {u"src.old\\main", u""},
+      {u"", u""},
+      {u"a\\b.c", u".c"},
   };
   for (const auto& c : cases) {
     const char16_t* found = FindExtension(c.name.c_str());
@@ -61,8 +69,8 @@ TEST_F(ArchiveAnalysisTest, FilesEveryEntryWithBothSizesUnderItsLowerCasedExtens
   archive.Add("A.ZIP", std::string(400, 'a'), 8);
   archive.Add("dir/b.Zip", "stored bytes", 0);
   archive.Add("c.zip", std::string(100, 'c'), 8);
-  archive.Add("folder/");                     // a folder: both sizes 0
-  archive.Add("empty.txt");                   // an empty file: uncompressed 0
+  archive.Add("folder/");                       // a folder: both sizes 0
+  archive.Add("empty.txt");                     // an empty file: uncompressed 0
   archive.Add("Bericht.\xC3\x84RGER", "x", 0);  // only ASCII capitals are lowered
   archive.Add("\xD0\x94\xD0\x9E\xD0\x9A.\xD0\xA2\xD0\xA5\xD0\xA2", "y", 0);
   archive.Add("Makefile", "all:", 0);
@@ -73,9 +81,9 @@ TEST_F(ArchiveAnalysisTest, FilesEveryEntryWithBothSizesUnderItsLowerCasedExtens
   EXPECT_EQ(dialog.m_stats.GetCount(), 4);
   EXPECT_EQ(Stat(u".zip").occurrences, 3u);
   EXPECT_EQ(Stat(u".zip").totalSize, 400u + 12u + 100u);
-  EXPECT_EQ(Stat(u".\u00C4rger").occurrences, 1u);  // .ÄRGER became .Ärger
+  EXPECT_EQ(Stat(u".\u00C4rger").occurrences, 1u);          // .ÄRGER became .Ärger
   EXPECT_EQ(Stat(u".\u0422\u0425\u0422").occurrences, 1u);  // Cyrillic capitals stay
-  EXPECT_EQ(Stat(u"").averageRatio, 1.0f);  // stored: compressed equals uncompressed
+  EXPECT_EQ(Stat(u"").averageRatio, 1.0f);                  // stored: compressed equals uncompressed
   ExtensionStat none{};
   EXPECT_FALSE(dialog.m_stats.Lookup(u".txt", none));
 }
@@ -86,9 +94,9 @@ TEST_F(ArchiveAnalysisTest, BuildsThePathWithOneBackslashWhateverTheFolderEndsIn
   PutArchive(u"a.zip", archive);
   PutArchive(u"dir\\a.zip", archive);
 
-  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");                      // "D:"
-  dialog.AnalyzeArchive((drive.root() + u"\\").c_str(), u"a.zip");            // "D:\"
-  dialog.AnalyzeArchive((drive.root() + u"\\dir\\\\").c_str(), u"a.zip");     // "D:\dir\\"
+  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");                   // "D:"
+  dialog.AnalyzeArchive((drive.root() + u"\\").c_str(), u"a.zip");         // "D:\"
+  dialog.AnalyzeArchive((drive.root() + u"\\dir\\\\").c_str(), u"a.zip");  // "D:\dir\\"
 
   EXPECT_EQ(Stat(u".bin").occurrences, 3u);
 }

@@ -91,9 +91,7 @@ TEST(ExtensionStatMap, IterationOrder) {
   };
   const Case cases[] = {
       {"same bucket, newest first", {u".txt", u".zip"}, {u".zip", u".txt"}},
-      {"updating does not reorder",
-       {u".txt", u".zip", u".txt", u".zip", u".txt"},
-       {u".zip", u".txt"}},
+      {"updating does not reorder", {u".txt", u".zip", u".txt", u".zip", u".txt"}, {u".zip", u".txt"}},
       {"lower bucket first (exe first)", {u".exe", u".dll"}, {u".exe", u".dll"}},
       {"lower bucket first (dll first)", {u".dll", u".exe"}, {u".exe", u".dll"}},
       {"bucket 0 before all, newest first",
@@ -178,8 +176,7 @@ TEST(ExtensionStatMap, InsertionGivesZeroRecord) {
 
 ExtensionStat StatAfter(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& sizes) {
   ExtensionStatMap map;
-  for (const auto& [compressed, uncompressed] : sizes)
-    map.Update(u".txt", compressed, uncompressed);
+  for (const auto& [compressed, uncompressed] : sizes) map.Update(u".txt", compressed, uncompressed);
   ExtensionStat stat{};
   EXPECT_TRUE(map.Lookup(u".txt", stat));
   return stat;
@@ -203,9 +200,7 @@ TEST(ExtensionStatMap, UpdateArithmetic) {
       // (1 * float(1/3) + 1) / 2
       {"two different ratios", {{1, 3}, {5, 5}}, {2, 0x1.555556p-1f, 8}},
       {"three entries", {{1, 3}, {1, 3}, {1, 3}}, {3, 11184811.0f / 33554432.0f, 9}},
-      {"total past 4 GiB",
-       {{kGiB, 3 * kGiB}, {kGiB, 3 * kGiB}},
-       {2, 11184811.0f / 33554432.0f, 6 * kGiB}},
+      {"total past 4 GiB", {{kGiB, 3 * kGiB}, {kGiB, 3 * kGiB}}, {2, 11184811.0f / 33554432.0f, 6 * kGiB}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundedCase{"ten digits keep the first nine", 10, 1234567890, STRSAFE_E_INSUFFICIENT_BUFFER,
                                   u"123456789"},
                       BoundedCase{"room for the terminator only", 1, 7, STRSAFE_E_INSUFFICIENT_BUFFER, u""},
-                      BoundedCase{"negative", 10, -12, S_OK, u"-12"},
-                      BoundedCase{"zero", 10, 0, S_OK, u"0"},
+                      BoundedCase{"negative", 10, -12, S_OK, u"-12"}, BoundedCase{"zero", 10, 0, S_OK, u"0"},
                       BoundedCase{"the most negative count", 16, INT_MIN, S_OK, u"-2147483648"},
                       BoundedCase{"the largest count", 16, INT_MAX, S_OK, u"2147483647"}));
 

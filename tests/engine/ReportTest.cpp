@@ -40,8 +40,8 @@ class ReportFile : public ::testing::Test {
 
   // Opens the report as Start does, writes it, closes it and reads it back.
   std::string Write(CQuorbelDlg& dialog) {
-    dialog.m_reportFile.reset(CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    dialog.m_reportFile.reset(
+        CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     EXPECT_TRUE(dialog.m_reportFile);
     EXPECT_TRUE(dialog.WriteReport());
     dialog.m_reportFile.reset();
@@ -65,16 +65,14 @@ class NoItemsReport : public ReportFile, public ::testing::WithParamInterface<No
 TEST_P(NoItemsReport, IsTheFixedTextAlone) {
   const NoItemsCase& c = GetParam();
   if (!UseSystemCodePage(c.codePage))
-    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
-                 << c.codePage;
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not " << c.codePage;
   CQuorbelDlg dialog;
   EXPECT_EQ(Write(dialog), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, NoItemsReport,
-    ::testing::Values(NoItemsCase{"Korean949", 949,
-                                  "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
+    ::testing::Values(NoItemsCase{"Korean949", 949, "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
                       NoItemsCase{"Western1252", 1252, "??? ????."},
                       NoItemsCase{"Utf8", 65001, "항목이 없습니다."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -95,30 +93,25 @@ class OneRowReport : public ReportFile, public ::testing::WithParamInterface<One
 TEST_P(OneRowReport, IsHeaderRowFooter) {
   const OneRowCase& c = GetParam();
   if (!UseUiLanguage(c.language))
-    GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex
-                 << c.language;
+    GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex << c.language;
   if (!UseSystemCodePage(c.codePage))
-    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
-                 << c.codePage;
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not " << c.codePage;
   CQuorbelDlg dialog;
   dialog.m_stats.Update(u".txt", 50, 200);
   dialog.m_stats.Update(u".txt", 100, 100);
 
   const std::string bytes = Write(dialog);
-  EXPECT_EQ(
-      bytes,
-      c.header + "<tr><td>.txt</td><td>62.500000%</td><td>2</td><td>300</td></tr>\r\n" + kFooter);
+  EXPECT_EQ(bytes, c.header + "<tr><td>.txt</td><td>62.500000%</td><td>2</td><td>300</td></tr>\r\n" + kFooter);
   EXPECT_EQ(bytes.size(), c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, OneRowReport,
-    ::testing::Values(OneRowCase{"English1252", kEnglish, 1252, kEnglishHeader, 194},
-                      OneRowCase{"Korean949", kKorean, 949, kKoreanHeader949, 180},
-                      // Three bytes for each Hangul syllable: more than two bytes
-                      // a code unit, still written whole.
-                      OneRowCase{"KoreanUtf8", kKorean, 65001, kKoreanHeaderUtf8, 201}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, OneRowReport,
+                         ::testing::Values(OneRowCase{"English1252", kEnglish, 1252, kEnglishHeader, 194},
+                                           OneRowCase{"Korean949", kKorean, 949, kKoreanHeader949, 180},
+                                           // Three bytes for each Hangul syllable: more than two bytes
+                                           // a code unit, still written whole.
+                                           OneRowCase{"KoreanUtf8", kKorean, 65001, kKoreanHeaderUtf8, 201}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The rows are ASCII, the same in every language and ANSI code page.
 TEST_F(ReportFile, RowCells) {
@@ -138,10 +131,7 @@ TEST_F(ReportFile, RowCells) {
        u".bin",
        {4, 1.0f, 40},
        "<tr><td>.bin</td><td>100.000000%</td><td>4</td><td>40</td></tr>\r\n"},
-      {"no extension",
-       u"",
-       {1, 0.5f, 7},
-       "<tr><td></td><td>50.000000%</td><td>1</td><td>7</td></tr>\r\n"},
+      {"no extension", u"", {1, 0.5f, 7}, "<tr><td></td><td>50.000000%</td><td>1</td><td>7</td></tr>\r\n"},
       {"markup in the key",
        u".a&b<c>d&amp;",
        {1, 0.25f, 1},
@@ -288,8 +278,8 @@ TEST_F(ReportFile, AFailedWriteIsReported) {
   CQuorbelDlg dialog;
   dialog.m_stats.Update(u".txt", 1, 2);
   // Open for reading only, so the write cannot succeed.
-  dialog.m_reportFile.reset(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL));
+  dialog.m_reportFile.reset(
+      CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(dialog.m_reportFile);
   EXPECT_FALSE(dialog.WriteReport());
   dialog.m_reportFile.reset();

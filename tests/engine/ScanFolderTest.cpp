@@ -16,8 +16,8 @@ TEST_F(ScanFolderTest, CountsEveryFileAndRecognisesZipFilesByName) {
   // Every listed entry counts once: the root's first entry too, names with
   // leading dots, hidden ones; only the last four units decide ".zip".
   const std::vector<std::u16string> zips = {u".zip", u"ARCHIVE.ZIP", u"a.Zip", u"b.zIP", u"sub\\c.zip"};
-  const std::vector<std::u16string> others = {u"a.zipx", u"zip", u"a.zi", u"a.gz", u".profile",
-                                              u"..more", u"sub\\deeper\\d.txt"};
+  const std::vector<std::u16string> others = {
+      u"a.zipx", u"zip", u"a.zi", u"a.gz", u".profile", u"..more", u"sub\\deeper\\d.txt"};
   for (const auto& name : zips) drive.MakeFile(name, "not really an archive");
   for (const auto& name : others) drive.MakeFile(name);
   drive.MakeFolder(u"x.zip");  // a folder with that name is walked, not counted

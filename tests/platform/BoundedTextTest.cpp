@@ -18,8 +18,10 @@ TEST(BoundedTextTest, CopyCutsToCapacityLessOneAndTerminates) {
     std::u16string result;
     std::int32_t code;
   };
-  for (const Case& c : {Case{u"abc", 4, u"abc", platform::S_OK}, Case{u"abcd", 4, u"abc", platform::STRSAFE_E_INSUFFICIENT_BUFFER},
-                        Case{u"", 1, u"", platform::S_OK}, Case{u"a", 1, u"", platform::STRSAFE_E_INSUFFICIENT_BUFFER}}) {
+  for (const Case& c :
+       {Case{u"abc", 4, u"abc", platform::S_OK},
+        Case{u"abcd", 4, u"abc", platform::STRSAFE_E_INSUFFICIENT_BUFFER}, Case{u"", 1, u"", platform::S_OK},
+        Case{u"a", 1, u"", platform::STRSAFE_E_INSUFFICIENT_BUFFER}}) {
     char16_t buffer[8];
     std::fill(std::begin(buffer), std::end(buffer), u'#');
     EXPECT_EQ(StringCchCopyW(buffer, c.capacity, c.text), c.code) << c.capacity;

@@ -133,8 +133,9 @@ TEST_F(DialogManagerTest, AComboBoxWithSortKeepsItsItemsInOrderIgnoringCase) {
   for (int i = 0; i < 5; ++i) {
     char16_t text[8] = {};
     const std::intptr_t length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<std::uintptr_t>(i), 0);
-    EXPECT_EQ(SendMessageW(combo, CB_GETLBTEXT, static_cast<std::uintptr_t>(i), reinterpret_cast<std::intptr_t>(text)),
-              length);
+    EXPECT_EQ(
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<std::uintptr_t>(i), reinterpret_cast<std::intptr_t>(text)),
+        length);
     items.push_back(text);
   }
   EXPECT_EQ(items, (std::vector<std::u16string>{u"a", u"B", u"bb", u"c", u"D"}));
@@ -360,6 +361,8 @@ TEST_F(DialogManagerTest, TemplatesAreReadFieldByField) {
 TEST_F(DialogManagerTest, AClassicTemplateWithOrdinalsAndCreationDataKeepsItsAlignment) {
   // No font; item 1 is a button by ordinal with an ordinal title and two
   // bytes of creation data, item 2 a named class after the DWORD padding.
+  // One record a line, named by its comment.
+  // clang-format off
   const std::vector<unsigned char> bytes = {
       0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 50, 0, 20, 0,  // style, ex, count, place
       0, 0, 0, 0, u'T', 0, 0, 0, 0, 0,                                        // no menu, no class, "T", pad
@@ -368,6 +371,7 @@ TEST_F(DialogManagerTest, AClassicTemplateWithOrdinalsAndCreationDataKeepsItsAli
       0x00, 0x00, 0x00, 0x50, 0, 0, 0, 0, 3, 0, 4, 0, 10, 0, 8, 0, 0xFF, 0xFF,  // item 2, id 0xFFFF
       u'E', 0, u'd', 0, u'i', 0, u't', 0, 0, 0, u'x', 0, 0, 0, 0, 0,          // "Edit", "x", no data
   };
+  // clang-format on
   host::DialogTemplate t;
   ASSERT_TRUE(host::ParseDialogTemplate(bytes.data(), bytes.size(), &t));
   EXPECT_FALSE(t.hasFont);

@@ -122,7 +122,8 @@ TEST(MessageBoxTest, TheRecorderLeavesAnotherThreadsBoxAlone) {
 
 TEST(DialogTest, AModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResult) {
   Seen seen;
-  WindowHandle dialog = CreateDialogParamW(IDD_MAIN_DIALOG, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen));
+  WindowHandle dialog =
+      CreateDialogParamW(IDD_MAIN_DIALOG, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(seen.inits, 1);
   EXPECT_EQ(GetDialogUserData(dialog), &seen);

@@ -173,9 +173,7 @@ TEST_F(FileTest, ShareModesOfOpenHandlesDecideWhetherAnotherOpenSucceeds) {
       {W, SR, R, SR | SW, true},   // the archive reader's open beside the report writer
       {W, SR, W, SR | SW, false},  // the writer does not share writing
       {R, SR, W, SR | SW, false},  // the reader does not share writing
-      {R, SR, R, SR, true},
-      {R, SR | SW, W, SR, true},
-      {R, 0, R, kShareAll, false},
+      {R, SR, R, SR, true},       {R, SR | SW, W, SR, true}, {R, 0, R, kShareAll, false},
   };
   drive.MakeFile(u"shared", "content");
   for (const Case& c : cases) {

@@ -30,9 +30,11 @@ TEST_F(ResourcesTest, StringTablesFollowTheUiLanguage) {
   };
   const Case cases[] = {
       {0x0412, kKoreanAbout,
-       Utf16("<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td><td>원본 파일 크기의 총합</td></tr>")},
+       Utf16("<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td><td>원본 파일 크기의 "
+             "총합</td></tr>")},
       {0x0809, kEnglishAbout,
-       u"<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td><td>Total Real File "
+       u"<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td><td>Total Real "
+       u"File "
        u"Size</td></tr>"},
   };
   int checked = 0;

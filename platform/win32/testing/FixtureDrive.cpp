@@ -76,7 +76,8 @@ void StartUnix(const char16_t* program, const std::vector<std::string>& argument
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   const std::u16string path = u"Z:" + std::u16string(program);
-  if (!::CreateProcessW(Wide(path.c_str()), Wide(&line[0]), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!::CreateProcessW(Wide(path.c_str()), Wide(&line[0]), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
     Fail("could not start a Unix program");
   // For a Unix program Wine hands back no real handles: the fields can hold
   // values of handles this process does own (its standard output among them),
@@ -172,10 +173,12 @@ void FixtureDrive::MakeFolder(const std::u16string& relative) {
 void FixtureDrive::MakeFile(const std::u16string& relative, const std::string& bytes) {
   const std::u16string file = path(relative);
   MakeParents(file);
-  HANDLE h = ::CreateFileW(Wide(file.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      ::CreateFileW(Wide(file.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) Fail("could not make a fixture file");
   DWORD written = 0;
-  const BOOL ok = bytes.empty() || ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  const BOOL ok =
+      bytes.empty() || ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   ::CloseHandle(h);
   if (!ok || written != bytes.size()) Fail("could not write a fixture file");
 }
@@ -185,7 +188,8 @@ bool FixtureDrive::MakeFolderLink(const std::u16string& relative, const std::u16
   // link is what Wine lists as a folder link (directory + reparse point).
   const std::u16string link = path(relative);
   MakeParents(link);
-  StartUnix(u"\\bin\\ln", {"-s", native_ + "/" + UnixRelative(targetRelative), native_ + "/" + UnixRelative(relative)});
+  StartUnix(u"\\bin\\ln",
+            {"-s", native_ + "/" + UnixRelative(targetRelative), native_ + "/" + UnixRelative(relative)});
   return WaitUntil([&] { return ::GetFileAttributesW(Wide(link.c_str())) != INVALID_FILE_ATTRIBUTES; });
 }
 

@@ -20,9 +20,7 @@ MissingTempFolder::MissingTempFolder() {
   active_ = SetEnvironmentVariableW(L"TMP", L"C:\\quorbel-no-such-folder") != FALSE;
 }
 
-MissingTempFolder::~MissingTempFolder() {
-  SetEnvironmentVariableW(L"TMP", hadValue ? saved.c_str() : nullptr);
-}
+MissingTempFolder::~MissingTempFolder() { SetEnvironmentVariableW(L"TMP", hadValue ? saved.c_str() : nullptr); }
 
 TempFolderNamed::TempFolderNamed(const std::u16string&) {}
 

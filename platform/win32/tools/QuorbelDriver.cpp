@@ -51,7 +51,8 @@ void Print(const std::wstring& name, const std::wstring& value) {
     else line += c;
   }
   line += L"\n";
-  int n = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+  int n =
+      WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), n, nullptr, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -66,7 +67,8 @@ void Print(const std::wstring& name, const std::wstring& value) {
 std::wstring Text(HWND window) {
   wchar_t buffer[1024] = {};
   // WM_GETTEXT crosses processes; the answer is copied back into our buffer.
-  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, nullptr);
+  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                      nullptr);
   return buffer;
 }
 
@@ -161,8 +163,8 @@ std::wstring Place(HWND window) {
 void PrintChildren(const std::wstring& prefix, HWND parent) {
   int i = 0;
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++i) {
-    Print(prefix + L"." + std::to_wstring(i), ClassOf(child) + L"|" + std::to_wstring(GetDlgCtrlID(child)) + L"|" +
-                                                  Text(child));
+    Print(prefix + L"." + std::to_wstring(i),
+          ClassOf(child) + L"|" + std::to_wstring(GetDlgCtrlID(child)) + L"|" + Text(child));
   }
 }
 
