@@ -170,8 +170,7 @@ ExtensionStat& ExtensionStatMap::operator[](const char16_t* key) {
   return node->value;
 }
 
-bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed,
-                              std::uint64_t uncompressed) {
+bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std::uint64_t uncompressed) {
   if (compressed == 0 || uncompressed == 0) return true;
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed);
 

@@ -40,12 +40,9 @@ bool WidenRowFormat(const CString& format, std::u16string& widened) {
       widened += *p;
       continue;
     }
-    for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'.' ||
-           (*p >= u'0' && *p <= u'9');
-         ++p)
+    for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'.' || (*p >= u'0' && *p <= u'9'); ++p)
       widened += *p;
-    if (conversion == sizeof kExpected / sizeof kExpected[0] || *p != kExpected[conversion])
-      return false;
+    if (conversion == sizeof kExpected / sizeof kExpected[0] || *p != kExpected[conversion]) return false;
     widened += *p == u'd' ? u"llu" : std::u16string(1, *p);
     ++conversion;
   }
@@ -77,8 +74,7 @@ void EscapeMarkup(const CString& key, std::u16string& escaped) {
 // Text in the system's ANSI code page, written a piece at a time.
 class PieceWriter {
  public:
-  explicit PieceWriter(Handle file)
-      : file_(file), units_(new (std::nothrow) char16_t[kPieceUnits]) {}
+  explicit PieceWriter(Handle file) : file_(file), units_(new (std::nothrow) char16_t[kPieceUnits]) {}
 
   bool ok() const { return ok_ && units_; }
 

@@ -13,10 +13,10 @@ constexpr std::uint32_t CP_UTF8 = 65001;
 // for room too small). The system passes no flags; on host any flag fails, and
 // of the pseudo pages only CP_ACP is known. A character the page lacks becomes
 // the page's close match for it, else its default character.
-int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text,
-                        int length, char* out, int capacity);
-int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes,
-                        int length, char16_t* out, int capacity);
+int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length, char* out,
+                        int capacity);
+int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes, int length, char16_t* out,
+                        int capacity);
 
 // The system's ANSI code page (949 for Korean, 1252 for Western systems).
 std::uint32_t GetACP();

@@ -70,11 +70,10 @@ constexpr std::uintptr_t MakeCommandWParam(int id, std::uint32_t code) {
   return (static_cast<std::uintptr_t>(code & 0xFFFF) << 16) | (static_cast<std::uint32_t>(id) & 0xFFFF);
 }
 
-bool PeekMessageW(Message* message, WindowHandle window, std::uint32_t filterMin,
-                  std::uint32_t filterMax, std::uint32_t remove);
+bool PeekMessageW(Message* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax,
+                  std::uint32_t remove);
 std::intptr_t DispatchMessageW(const Message* message);
-bool PostMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                  std::intptr_t lParam);
+bool PostMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 void PostQuitMessage(int exitCode);
 std::intptr_t SendMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                            std::intptr_t lParam);
@@ -102,8 +101,7 @@ WindowHandle GetActiveWindow();
 // Returns the window that was active before.
 WindowHandle SetActiveWindow(WindowHandle window);
 
-int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption,
-                std::uint32_t type);
+int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption, std::uint32_t type);
 
 // Dialogs. The procedure returns nonzero for a message it handled; zero leaves
 // the message to the dialog manager's default processing.
@@ -113,12 +111,10 @@ using DialogProc = std::intptr_t (*)(WindowHandle, std::uint32_t, std::uintptr_t
 // to EndDialog, or -1 when the dialog could not be created. The owner (the
 // parent's top-level window) is disabled before the dialog is created;
 // EndDialog enables it again and activates it if the dialog was active.
-std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc proc,
-                              std::intptr_t param);
+std::intptr_t DialogBoxParamW(int templateId, WindowHandle parent, DialogProc proc, std::intptr_t param);
 // Creates the dialog without running it; WM_INITDIALOG has been handled when
 // it returns.
-WindowHandle CreateDialogParamW(int templateId, WindowHandle parent, DialogProc proc,
-                                std::intptr_t param);
+WindowHandle CreateDialogParamW(int templateId, WindowHandle parent, DialogProc proc, std::intptr_t param);
 bool EndDialog(WindowHandle dialog, std::intptr_t result);
 bool DestroyWindow(WindowHandle window);
 

@@ -64,7 +64,8 @@ HWND CWnd::GetSafeOwner(HWND parent, HWND* topToEnable) {
     owner = main ? main->m_hWnd : nullptr;
   }
   // A popup cannot be owned by a control: the window it sits in owns it.
-  while (owner && (static_cast<std::uint32_t>(GetWindowLongW(owner, GWL_STYLE)) & WS_CHILD)) owner = GetParent(owner);
+  while (owner && (static_cast<std::uint32_t>(GetWindowLongW(owner, GWL_STYLE)) & WS_CHILD))
+    owner = GetParent(owner);
   HWND top = owner;
   for (HWND up = owner; up; up = GetParent(up)) top = up;
   // Without a parent, a box goes over the main window's popup that was active

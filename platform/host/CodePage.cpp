@@ -95,9 +95,7 @@ class Table {
   bool doubleByte() const { return leadOffsets_ != 0; }
 
   // Where a lead byte's table starts; 0 for a byte that leads nothing.
-  std::uint16_t LeadTable(unsigned char byte) const {
-    return doubleByte() ? Word(leadOffsets_ + byte) : 0;
-  }
+  std::uint16_t LeadTable(unsigned char byte) const { return doubleByte() ? Word(leadOffsets_ + byte) : 0; }
   std::uint16_t Unit(unsigned char byte) const { return Word(toUnits_ + byte); }
   std::uint16_t UnitOfPair(std::uint16_t leadTable, unsigned char trail) const {
     return Word(leadOffsets_ + leadTable + trail);
@@ -300,10 +298,8 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
   }
   const std::size_t units = length < 0 ? TextLength(text) + 1 : static_cast<std::size_t>(length);
   Sink<char> sink{out, static_cast<std::size_t>(capacity)};
-  if (table)
-    Utf16ToPage(*table, text, units, sink);
-  else
-    Utf16ToUtf8(text, units, sink);
+  if (table) Utf16ToPage(*table, text, units, sink);
+  else Utf16ToUtf8(text, units, sink);
   return Finish(sink);
 }
 
@@ -331,10 +327,8 @@ int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char*
     count = static_cast<std::size_t>(length);
   }
   Sink<char16_t> sink{out, static_cast<std::size_t>(capacity)};
-  if (table)
-    PageToUtf16(*table, bytes, count, sink);
-  else
-    Utf8ToUtf16(bytes, count, sink);
+  if (table) PageToUtf16(*table, bytes, count, sink);
+  else Utf8ToUtf16(bytes, count, sink);
   return Finish(sink);
 }
 

@@ -35,7 +35,8 @@ constexpr int kCaption = 19;
 std::int32_t MulDiv(std::int32_t value, std::int32_t numerator, std::int32_t denominator) {
   const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
   const std::int64_t half = denominator / 2;
-  return static_cast<std::int32_t>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+  return static_cast<std::int32_t>(product >= 0 ? (product + half) / denominator
+                                                : (product - half) / denominator);
 }
 
 // The window's rectangle from the template: its client area in dialog units

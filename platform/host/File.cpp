@@ -80,7 +80,9 @@ DosDevice DeviceNamed(const char16_t* path) {
   if (length < 3 || length > 7) return DosDevice::kNone;
   char16_t base[8] = {};
   for (std::size_t i = 0; i < length; ++i) base[i] = Lower(name[i]);
-  const auto is = [&](const char16_t* word) { return std::char_traits<char16_t>::compare(base, word, length + 1) == 0; };
+  const auto is = [&](const char16_t* word) {
+    return std::char_traits<char16_t>::compare(base, word, length + 1) == 0;
+  };
   const bool digit = length == 4 && base[3] >= u'1' && base[3] <= u'9';
   if (is(u"nul") || is(u"aux") || (digit && base[0] == u'c' && base[1] == u'o' && base[2] == u'm'))
     return DosDevice::kNull;

@@ -128,7 +128,8 @@ Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   if (!find->matchAll) {
     std::size_t n = 0;
     for (const char16_t* p = name; *p;) {
-      const int bytes = n + 5 > sizeof find->pattern ? 0 : host::NativeNameBytes(&p, pattern + length, find->pattern + n);
+      const int bytes =
+          n + 5 > sizeof find->pattern ? 0 : host::NativeNameBytes(&p, pattern + length, find->pattern + n);
       if (bytes == 0) {
         delete find;
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -18,9 +18,9 @@ namespace platform::host {
 Handle CreateMemoryFile(std::size_t capacity = std::numeric_limits<std::size_t>::max());
 
 struct MemoryFileState {
-  const std::string* bytes;     // everything written so far
-  std::uint32_t largestWrite;   // the size of the largest single write
-  std::uint64_t writes;         // calls of WriteFile, failed ones included
+  const std::string* bytes;    // everything written so far
+  std::uint32_t largestWrite;  // the size of the largest single write
+  std::uint64_t writes;        // calls of WriteFile, failed ones included
 };
 // What a live memory file holds; false for any other handle.
 bool GetMemoryFileState(Handle file, MemoryFileState* state);

@@ -23,8 +23,8 @@ HWND Hwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
 }  // namespace
 
-bool PeekMessageW(Message* message, WindowHandle window, std::uint32_t filterMin,
-                  std::uint32_t filterMax, std::uint32_t remove) {
+bool PeekMessageW(Message* message, WindowHandle window, std::uint32_t filterMin, std::uint32_t filterMax,
+                  std::uint32_t remove) {
   return ::PeekMessageW(reinterpret_cast<MSG*>(message), Hwnd(window), filterMin, filterMax, remove) != FALSE;
 }
 
@@ -32,8 +32,7 @@ std::intptr_t DispatchMessageW(const Message* message) {
   return ::DispatchMessageW(reinterpret_cast<const MSG*>(message));
 }
 
-bool PostMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                  std::intptr_t lParam) {
+bool PostMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   return ::PostMessageW(Hwnd(window), message, wParam, lParam) != FALSE;
 }
 
@@ -68,7 +67,9 @@ int GetDlgCtrlID(WindowHandle window) { return ::GetDlgCtrlID(Hwnd(window)); }
 
 bool IsWindow(WindowHandle window) { return ::IsWindow(Hwnd(window)) != FALSE; }
 
-WindowHandle GetWindow(WindowHandle window, std::uint32_t relation) { return ::GetWindow(Hwnd(window), relation); }
+WindowHandle GetWindow(WindowHandle window, std::uint32_t relation) {
+  return ::GetWindow(Hwnd(window), relation);
+}
 
 WindowHandle GetParent(WindowHandle window) { return ::GetParent(Hwnd(window)); }
 
@@ -80,8 +81,7 @@ WindowHandle GetActiveWindow() { return ::GetActiveWindow(); }
 
 WindowHandle SetActiveWindow(WindowHandle window) { return ::SetActiveWindow(Hwnd(window)); }
 
-int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption,
-                std::uint32_t type) {
+int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* caption, std::uint32_t type) {
   return ::MessageBoxW(Hwnd(owner), win32::Wide(text), win32::Wide(caption), type);
 }
 

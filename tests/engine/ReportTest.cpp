@@ -174,8 +174,7 @@ class LargeTableReport : public ReportFile, public ::testing::WithParamInterface
 TEST_P(LargeTableReport, IsWrittenInBoundedPiecesWithTheBytesOfTheWholeText) {
   const LargeTableCase& c = GetParam();
   if (!UseSystemCodePage(c.codePage))
-    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not "
-                 << c.codePage;
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not " << c.codePage;
   constexpr std::uint32_t kLargestPiece = 128 * 1024;
   for (int rows : {1000, 10000}) {
     SCOPED_TRACE(rows);
@@ -198,9 +197,11 @@ TEST_P(LargeTableReport, IsWrittenInBoundedPiecesWithTheBytesOfTheWholeText) {
     }
     text += footer.str();
     const int length = static_cast<int>(text.size());
-    std::string expected(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, nullptr, 0)), '\0');
-    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, expected.data(), static_cast<int>(expected.size())),
-              static_cast<int>(expected.size()));
+    std::string expected(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, nullptr, 0)), '\0');
+    ASSERT_EQ(
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, expected.data(), static_cast<int>(expected.size())),
+        static_cast<int>(expected.size()));
 
     ResetLargestWriteSize();
     const std::string bytes = Write(dialog);

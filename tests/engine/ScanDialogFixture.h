@@ -35,9 +35,9 @@ class ProbeDialog : public CQuorbelDlg {
     seen.startEnabled = m_btnStart.IsWindowEnabled();
     seen.openEnabled = m_btnOpen.IsWindowEnabled();
     seen.reportOpen = static_cast<bool>(m_reportFile);
-    platform::unique_hfile reader(platform::CreateFileW(m_reportPath, platform::GENERIC_READ,
-                                                        platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE,
-                                                        platform::OPEN_EXISTING, platform::FILE_ATTRIBUTE_NORMAL));
+    platform::unique_hfile reader(platform::CreateFileW(
+        m_reportPath, platform::GENERIC_READ, platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE,
+        platform::OPEN_EXISTING, platform::FILE_ATTRIBUTE_NORMAL));
     seen.reportReadable = static_cast<bool>(reader);
     return 0;
   }

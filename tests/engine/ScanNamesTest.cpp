@@ -61,13 +61,30 @@ TEST_F(ScanNamesTest, OddNamesAreCountedAndTheOpenableOnesRead) {
     bool read;
   };
   const Case cases[] = {
-      {"\xff.zip", true},     {"a\xfe" "b.zip", true}, {"c\xed\xa0\x80.zip", true}, {"\xc3\xa0.zip", true},
-      {"co:lon.zip", true},   {"lt<.zip", false},      {"gt>.zip", false},          {"qu\"ote.zip", false},
-      {"pi|pe.zip", false},   {"qm?.zip", false},      {"st*ar.zip", false},        {"ctl\x01.zip", false},
-      {"tab\t.zip", false},   {"new\nline.zip", false}, {"back\\slash.zip", false},
+      {"\xff.zip", true},
+      {"a\xfe"
+       "b.zip",
+       true},
+      {"c\xed\xa0\x80.zip", true},
+      {"\xc3\xa0.zip", true},
+      {"co:lon.zip", true},
+      {"lt<.zip", false},
+      {"gt>.zip", false},
+      {"qu\"ote.zip", false},
+      {"pi|pe.zip", false},
+      {"qm?.zip", false},
+      {"st*ar.zip", false},
+      {"ctl\x01.zip", false},
+      {"tab\t.zip", false},
+      {"new\nline.zip", false},
+      {"back\\slash.zip", false},
       // Device names: Wine opens the device, not the file.
-      {"nul.zip", false},     {"Aux.zip", false},      {"con.zip", false},          {"com1.zip", false},
-      {"lpt1.zip", false},    {"nulx.zip", true},
+      {"nul.zip", false},
+      {"Aux.zip", false},
+      {"con.zip", false},
+      {"com1.zip", false},
+      {"lpt1.zip", false},
+      {"nulx.zip", true},
   };
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {

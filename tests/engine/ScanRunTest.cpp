@@ -191,7 +191,8 @@ TEST_F(ScanRunTest, AnUnreadDriveIsSaidBeforeAReportThatCannotBeWritten) {
 // even while another program holds the file open for reading (where it could
 // not be deleted), and the box says that the report could not be written.
 TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
-  for (int i = 0; i < 300; ++i) dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+  for (int i = 0; i < 300; ++i)
+    dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
   struct Case {
     const char* name;
     std::uint64_t room;

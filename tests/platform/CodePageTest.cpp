@@ -28,16 +28,19 @@ const std::u16string kNoItems = Utf16("항목이 없습니다.");
 std::string ToBytes(std::uint32_t page, const std::u16string& text) {
   const int room = platform::WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::string bytes(static_cast<std::size_t>(room), '\0');
-  const int n = platform::WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), room);
+  const int n =
+      platform::WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), room);
   EXPECT_EQ(n, room) << "the query and the conversion disagree";
   bytes.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   return bytes;
 }
 
 std::u16string ToUnits(std::uint32_t page, const std::string& bytes) {
-  const int room = platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  const int room =
+      platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::u16string text(static_cast<std::size_t>(room), u'\0');
-  const int n = platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), room);
+  const int n =
+      platform::MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), room);
   EXPECT_EQ(n, room) << "the query and the conversion disagree";
   text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   return text;
@@ -71,7 +74,9 @@ TEST(CodePageTest, Conversions) {
   const char16_t bad = 0xFFFD;
   const Case cases[] = {
       {"Latin-1 letters and the euro", 1252, kBoth, Utf16("café €"), "caf\xE9 \x80"},
-      {"close matches", 1252, kToBytes, Utf16("āć–éＡ"), "ac\x96\xE9" "A"},
+      {"close matches", 1252, kToBytes, Utf16("āć–éＡ"),
+       "ac\x96\xE9"
+       "A"},
       {"Hangul and Thai have no match", 1252, kToBytes, Utf16("가ㄱก"), "???"},
       {"the no-items text", 1252, kToBytes, kNoItems, "??? ????."},
       {"undefined byte: the control of the same value", 1252, kBoth, {0x81, 0x9D}, "\x81\x9D"},
@@ -83,21 +88,61 @@ TEST(CodePageTest, Conversions) {
       {"Hangul, jamo and the euro", 949, kBoth, Utf16("A가힣ㄱ€"), "A\xB0\xA1\xC6\x52\xA4\xA1\xA2\xE6"},
       {"a surrogate pair is two characters", 949, kToBytes, Utf16("a😀b"), "a??b"},
       {"lone surrogates", 949, kToBytes, {u'a', 0xD800, u'b', 0xDC00}, "a?b?"},
-      {"bytes that lead nothing", 949, kBoth, {0x80, 0xF8F7, u'A'}, "\x80\xFF" "A"},
-      {"a lead byte takes any trail byte along", 949, kToText, {u'?', u'A', u'?', u'?'}, "\x81\x20" "A\xC9\x41\xFE\xFF"},
+      {"bytes that lead nothing",
+       949,
+       kBoth,
+       {0x80, 0xF8F7, u'A'},
+       "\x80\xFF"
+       "A"},
+      {"a lead byte takes any trail byte along",
+       949,
+       kToText,
+       {u'?', u'A', u'?', u'?'},
+       "\x81\x20"
+       "A\xC9\x41\xFE\xFF"},
       {"a lead byte at the end", 949, kToText, {0xAC00, u'?'}, "\xB0\xA1\xB0"},
       {"a lead byte before a NUL", 949, kToText, {u'?', 0, u'A'}, std::string("\xB0\0A", 3)},
       {"user-defined area", 949, kBoth, {0xE000}, "\xC9\xA1"},
 
       {"UTF-8", CP_UTF8, kBoth, Utf16("aé€😀"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
-      {"UTF-8 lone surrogates", CP_UTF8, kToBytes, {u'a', 0xD800, u'b', 0xDC00}, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"UTF-8 lone surrogates",
+       CP_UTF8,
+       kToBytes,
+       {u'a', 0xD800, u'b', 0xDC00},
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"},
       // One replacement per bad sequence; the conversion goes on after it.
-      {"UTF-8 stray byte", CP_UTF8, kToText, {u'a', bad, u'b'}, "a\xFF" "b"},
-      {"UTF-8 lone continuation", CP_UTF8, kToText, {u'a', bad, u'b'}, "a\x80" "b"},
+      {"UTF-8 stray byte",
+       CP_UTF8,
+       kToText,
+       {u'a', bad, u'b'},
+       "a\xFF"
+       "b"},
+      {"UTF-8 lone continuation",
+       CP_UTF8,
+       kToText,
+       {u'a', bad, u'b'},
+       "a\x80"
+       "b"},
       {"UTF-8 cut at the end", CP_UTF8, kToText, {u'a', bad}, "a\xC3"},
-      {"UTF-8 cut before a letter", CP_UTF8, kToText, {u'a', bad, u'b'}, "a\xE2\x82" "b"},
-      {"UTF-8 four-byte form cut", CP_UTF8, kToText, {bad, u'b'}, "\xF0\x9F\x98" "b"},
-      {"UTF-8 overlong NUL", CP_UTF8, kToText, {u'a', bad, bad, u'b'}, "a\xC0\x80" "b"},
+      {"UTF-8 cut before a letter",
+       CP_UTF8,
+       kToText,
+       {u'a', bad, u'b'},
+       "a\xE2\x82"
+       "b"},
+      {"UTF-8 four-byte form cut",
+       CP_UTF8,
+       kToText,
+       {bad, u'b'},
+       "\xF0\x9F\x98"
+       "b"},
+      {"UTF-8 overlong NUL",
+       CP_UTF8,
+       kToText,
+       {u'a', bad, bad, u'b'},
+       "a\xC0\x80"
+       "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " (" + std::to_string(c.page) + ")");
@@ -219,18 +264,22 @@ TEST(CodePageTest, EveryCharacterAsWindowsConvertsIt) {
 // byte 0x81 of a double-byte page takes trail bytes from 0x40 on to U+4E40 on.
 // All else is the default character '#'.
 std::string MakeTable(std::uint16_t page, bool doubleByte) {
-  std::vector<std::uint16_t> words = {13, page, static_cast<std::uint16_t>(doubleByte ? 2 : 1), '#', '#', '#', '#'};
+  std::vector<std::uint16_t> words = {13,  page, static_cast<std::uint16_t>(doubleByte ? 2 : 1), '#', '#',
+                                      '#', '#'};
   words.resize(13);
   if (doubleByte) words[7] = 0x8181;
   const std::size_t part = words.size();
   words.push_back(0);
   for (int byte = 0; byte < 256; ++byte)
-    words.push_back(static_cast<std::uint16_t>(byte < 0x80 ? byte : doubleByte && byte == 0x81 ? 0 : 0x400 + byte));
+    words.push_back(static_cast<std::uint16_t>(byte < 0x80                  ? byte
+                                               : doubleByte && byte == 0x81 ? 0
+                                                                            : 0x400 + byte));
   words.push_back(0);
   words.push_back(doubleByte ? 1 : 0);
   if (doubleByte) {
     for (int lead = 0; lead < 256; ++lead) words.push_back(lead == 0x81 ? 256 : 0);
-    for (int trail = 0; trail < 256; ++trail) words.push_back(static_cast<std::uint16_t>(trail < 0x40 ? '#' : 0x4E00 + trail));
+    for (int trail = 0; trail < 256; ++trail)
+      words.push_back(static_cast<std::uint16_t>(trail < 0x40 ? '#' : 0x4E00 + trail));
   }
   words[part] = static_cast<std::uint16_t>(words.size() - part);
   words.push_back(0);
@@ -264,8 +313,12 @@ TEST(CodePageTest, ATableIsReadAsItsFormSays) {
   if (!tables.active()) GTEST_SKIP() << "the system keeps its own tables";
   EXPECT_EQ(ToBytes(1252, {u'a', 0x485, 0x4E41}), "a\x85#");
   EXPECT_EQ(ToUnits(1252, "a\x85"), (std::u16string{u'a', 0x485}));
-  EXPECT_EQ(Hex(ToBytes(949, {0x4E41, 0x482, u'a', 0x4E20})), Hex("\x81\x41\x82" "a#"));
-  EXPECT_EQ(ToUnits(949, "\x81\x41\x82" "a\x81\x20\x81"), (std::u16string{0x4E41, 0x482, u'a', u'#', u'#'}));
+  EXPECT_EQ(Hex(ToBytes(949, {0x4E41, 0x482, u'a', 0x4E20})), Hex("\x81\x41\x82"
+                                                                  "a#"));
+  EXPECT_EQ(ToUnits(949,
+                    "\x81\x41\x82"
+                    "a\x81\x20\x81"),
+            (std::u16string{0x4E41, 0x482, u'a', u'#', u'#'}));
 }
 
 // A table that is missing, or whose parts do not fit in it, is refused whole:

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Icon.h"
 #include "platform/Dialog.h"
 #include "platform/DialogTemplateOrigin.h"
+#include "platform/Icon.h"
 #include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/Window.h"
@@ -138,7 +138,8 @@ TEST(DialogTest, AModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResu
 
 TEST(DialogTest, AWindowKeepsABigAndASmallIconApart) {
   Seen seen;
-  WindowHandle dialog = CreateDialogParamW(IDD_MAIN_DIALOG, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen));
+  WindowHandle dialog =
+      CreateDialogParamW(IDD_MAIN_DIALOG, nullptr, &Procedure, reinterpret_cast<std::intptr_t>(&seen));
   ASSERT_NE(dialog, nullptr);
   const auto icon = reinterpret_cast<std::intptr_t>(LoadIconW(IDR_MAINFRAME));
   ASSERT_NE(icon, 0);
@@ -167,7 +168,8 @@ std::vector<unsigned char> Header(bool extended, std::uint32_t style, std::int16
   } else {
     put(style, 4), put(0, 4);
   }
-  put(5, 2), put(static_cast<std::uint16_t>(x), 2), put(static_cast<std::uint16_t>(y), 2), put(235, 2), put(61, 2);
+  put(5, 2), put(static_cast<std::uint16_t>(x), 2), put(static_cast<std::uint16_t>(y), 2), put(235, 2),
+      put(61, 2);
   put(0, 2), put(0, 2), put(0, 2);  // no menu, no class, no title
   return bytes;
 }
@@ -191,7 +193,8 @@ TEST(DialogTemplateOriginTest, OnlyATemplateAtTheOriginWithoutAPlacingStyleAsksF
       {"extended at 0, 7", Header(true, kStyle, 0, 7), false},
       {"extended DS_CENTER", Header(true, kStyle | 0x0800, 0, 0), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(TemplateWantsCentring(c.bytes.data(), c.bytes.size()), c.centred) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(TemplateWantsCentring(c.bytes.data(), c.bytes.size()), c.centred) << c.what;
   // Cut before the position ends.
   const std::vector<unsigned char> classic = Header(false, kStyle, 0, 0), extended = Header(true, kStyle, 0, 0);
   EXPECT_FALSE(TemplateWantsCentring(classic.data(), 13));

@@ -300,10 +300,14 @@ TEST_F(FileTest, NamesAreTrimmedAsWindowsTrimsThem) {
     std::uint32_t error;
   };
   const Case cases[] = {
-      {u"dir.\\f", "a", 0},          {u"dir\\f.", "a", 0},
-      {u"sp \\f", "b", 0},           {u"file.zip.", "c", 0},
-      {u"file.zip ", "c", 0},         {u"file.zip. .", "c", 0},
-      {u"dir..\\f", nullptr, ERROR_PATH_NOT_FOUND}, {u"dir. \\f", nullptr, ERROR_PATH_NOT_FOUND},
+      {u"dir.\\f", "a", 0},
+      {u"dir\\f.", "a", 0},
+      {u"sp \\f", "b", 0},
+      {u"file.zip.", "c", 0},
+      {u"file.zip ", "c", 0},
+      {u"file.zip. .", "c", 0},
+      {u"dir..\\f", nullptr, ERROR_PATH_NOT_FOUND},
+      {u"dir. \\f", nullptr, ERROR_PATH_NOT_FOUND},
       {u"dd..\\f", nullptr, ERROR_PATH_NOT_FOUND},
   };
   for (const Case& c : cases) {
@@ -331,11 +335,18 @@ TEST_F(FileTest, DeviceNamesOpenWhatWineOpensForThem) {
     std::int64_t size;  // when it opens; else the error
   };
   const Case cases[] = {
-      {"nul.zip", true, 0},      {"NUL.ZIP", true, 0},      {"nul .zip", true, 0},
-      {"nul.tar.zip", true, 0},  {"aux.zip", true, 0},      {"con.zip", false, kErrorInvalidHandle},
-      {"conin$.zip", false, kErrorInvalidHandle},          {"prn.zip", false, ERROR_FILE_NOT_FOUND},
-      {"lpt1.zip", false, ERROR_FILE_NOT_FOUND},           {"com0.zip", true, 2},
-      {"nulx.zip", true, 2},     {"clock$.zip", true, 2},
+      {"nul.zip", true, 0},
+      {"NUL.ZIP", true, 0},
+      {"nul .zip", true, 0},
+      {"nul.tar.zip", true, 0},
+      {"aux.zip", true, 0},
+      {"con.zip", false, kErrorInvalidHandle},
+      {"conin$.zip", false, kErrorInvalidHandle},
+      {"prn.zip", false, ERROR_FILE_NOT_FOUND},
+      {"lpt1.zip", false, ERROR_FILE_NOT_FOUND},
+      {"com0.zip", true, 2},
+      {"nulx.zip", true, 2},
+      {"clock$.zip", true, 2},
   };
   for (const Case& c : cases) drive.MakeNativeFile(c.name, "PK");
   for (const Case& c : cases) {

@@ -98,12 +98,16 @@ TEST_F(FolderListingTest, NamesWithALeadingDotAreHiddenAsWineShowsThem) {
     std::uint32_t hidden;
   };
   const Case cases[] = {
-      {&root, u".profile", FILE_ATTRIBUTE_HIDDEN}, {&root, u"..more", FILE_ATTRIBUTE_HIDDEN},
-      {&root, u".hidden", FILE_ATTRIBUTE_HIDDEN},  {&sub, u"shown", 0},
-      {&sub, u".", 0},                             {&sub, u"..", 0},
+      {&root, u".profile", FILE_ATTRIBUTE_HIDDEN},
+      {&root, u"..more", FILE_ATTRIBUTE_HIDDEN},
+      {&root, u".hidden", FILE_ATTRIBUTE_HIDDEN},
+      {&sub, u"shown", 0},
+      {&sub, u".", 0},
+      {&sub, u"..", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AttributesOf(*c.listing, c.name) & FILE_ATTRIBUTE_HIDDEN, c.hidden) << platform::testing::Utf8(c.name);
+    EXPECT_EQ(AttributesOf(*c.listing, c.name) & FILE_ATTRIBUTE_HIDDEN, c.hidden)
+        << platform::testing::Utf8(c.name);
   }
   EXPECT_EQ(platform::GetFileAttributesW(drive.path(u".profile").c_str()) & FILE_ATTRIBUTE_HIDDEN,
             FILE_ATTRIBUTE_HIDDEN);
@@ -151,11 +155,23 @@ TEST_F(FolderListingTest, NamesThatAreNotUtf8OrNotWindowsNamesAreListedAndOpenAs
     bool opens;
   };
   const Case cases[] = {
-      {"\xff.txt", true},      {"a\xfe" "b.zip", true}, {"cesu\xed\xa0\x80", true},
-      {"over\xc0\xaf", true}, {"\xc3\xa0.zip", true}, {"co:lon", true},
-      {"lt<", false},         {"gt>", false},        {"qu\"ote", false},
-      {"pi|pe", false},       {"qm?", false},        {"st*ar", false},
-      {"ctl\x01", false},     {"tab\t", false},      {"new\nline", false},
+      {"\xff.txt", true},
+      {"a\xfe"
+       "b.zip",
+       true},
+      {"cesu\xed\xa0\x80", true},
+      {"over\xc0\xaf", true},
+      {"\xc3\xa0.zip", true},
+      {"co:lon", true},
+      {"lt<", false},
+      {"gt>", false},
+      {"qu\"ote", false},
+      {"pi|pe", false},
+      {"qm?", false},
+      {"st*ar", false},
+      {"ctl\x01", false},
+      {"tab\t", false},
+      {"new\nline", false},
       {"back\\slash", false},
   };
   std::vector<std::string> opened;

@@ -77,7 +77,9 @@ void FixtureDrive::MapToFile() {
   host::MapDrive(letter_, Native(native_, u"drive-file"));
 }
 
-void FixtureDrive::MakeFolder(const std::u16string& relative) { MakeFolders(Native(native_, relative), native_.size()); }
+void FixtureDrive::MakeFolder(const std::u16string& relative) {
+  MakeFolders(Native(native_, relative), native_.size());
+}
 
 void FixtureDrive::MakeFile(const std::u16string& relative, const std::string& bytes) {
   const std::string path = Native(native_, relative);

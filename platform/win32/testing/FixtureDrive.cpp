@@ -196,7 +196,8 @@ bool FixtureDrive::MakeFolderLink(const std::u16string& relative, const std::u16
 void FixtureDrive::MapToFile() {
   MakeFile(u"drive-file");
   StartUnix(u"\\bin\\ln", {"-sfn", native_ + "/drive-file", DosDevice(letter_)});
-  if (!WaitUntil([&] { return ::GetFileAttributesW(Wide(path(u"drive-file").c_str())) == INVALID_FILE_ATTRIBUTES; }))
+  if (!WaitUntil(
+          [&] { return ::GetFileAttributesW(Wide(path(u"drive-file").c_str())) == INVALID_FILE_ATTRIBUTES; }))
     Fail("the drive letter was not mapped to a file in time");
 }
 
@@ -217,7 +218,8 @@ std::string PrintfBytes(const std::string& bytes) {
 // trailing newline kept), in the drive's folder; waits for it to end.
 void RunWithNativeName(const FixtureDrive& drive, const std::string& nativeName, const std::string& script) {
   static unsigned runs = 0;
-  const std::string marker = ".fixture-done-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(runs++);
+  const std::string marker =
+      ".fixture-done-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(runs++);
   const std::string line = "cd '" + drive.nativeRoot() + "' && n=$(printf '" + PrintfBytes(nativeName) +
                            "x') && n=${n%x} && " + script + " && : > " + marker + ".ok; : > " + marker;
   StartUnix(u"\\bin\\sh", {"-c", line});
@@ -246,9 +248,11 @@ void FixtureDrive::MakeNativeFolder(const std::string& nativeName) {
 }
 
 void FixtureDrive::MakeSpecial(const std::string& nativeName, Special kind) {
-  const char* script = kind == Special::kFifo     ? "mkfifo -- \"$n\""
-                       : kind == Special::kDevice ? "ln -s /dev/null \"$n\""
-                                                  : "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$n\"";
+  const char* script =
+      kind == Special::kFifo ? "mkfifo -- \"$n\""
+      : kind == Special::kDevice
+          ? "ln -s /dev/null \"$n\""
+          : "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$n\"";
   RunWithNativeName(*this, nativeName, script);
 }
 

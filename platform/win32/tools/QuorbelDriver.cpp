@@ -276,8 +276,8 @@ int wmain(int argc, wchar_t** argv) {
       info.cbSize = sizeof info;
       if (!GetMonitorInfoW(MonitorFromWindow(Main(), MONITOR_DEFAULTTONEAREST), &info)) Fail(L"no monitor");
       const RECT& a = info.rcWork;
-      Print(L"workarea", std::to_wstring(a.left) + L"," + std::to_wstring(a.top) + L"," + std::to_wstring(a.right) +
-                             L"," + std::to_wstring(a.bottom));
+      Print(L"workarea", std::to_wstring(a.left) + L"," + std::to_wstring(a.top) + L"," +
+                             std::to_wstring(a.right) + L"," + std::to_wstring(a.bottom));
     } else if (step == L"main-state") {
       std::wstring tag = next();
       GUITHREADINFO info = {};
