@@ -206,7 +206,9 @@ TEST_F(QuorbelDlgTest, TheAboutBoxIsModalToTheDialogAndOpensCentredOverIt) {
   EXPECT_TRUE(CentredOver(seen.rect, WindowRect(dialog.m_hWnd)));
   // Given back when the box ends.
   EXPECT_TRUE(platform::IsWindowEnabled(dialog.m_hWnd));
-  if (platform::testing::ActivationIsThisThreadsOwn()) EXPECT_EQ(platform::GetActiveWindow(), dialog.m_hWnd);
+  if (platform::testing::ActivationIsThisThreadsOwn()) {
+    EXPECT_EQ(platform::GetActiveWindow(), dialog.m_hWnd);
+  }
 }
 
 TEST_F(QuorbelDlgTest, TheDialogsIconIsItsDragIconAndBothWindowIcons) {

@@ -209,7 +209,9 @@ TEST_F(DialogManagerTest, TheModalRunTurnsEscapeAndEnterIntoCancelAndOk) {
 TEST_F(DialogManagerTest, AModalRunDisablesItsOwnerUntilEndDialogWhichActivatesItAgain) {
   const bool activation = platform::testing::ActivationIsThisThreadsOwn();
   Create(102);
-  if (activation) EXPECT_EQ(GetActiveWindow(), dialog);  // shown, so active
+  if (activation) {
+    EXPECT_EQ(GetActiveWindow(), dialog);  // shown, so active
+  }
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr);
   struct Case {
     const char* what;

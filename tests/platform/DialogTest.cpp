@@ -296,12 +296,16 @@ class ClassLibraryDialogTest : public ::testing::Test {
 
 TEST_F(ClassLibraryDialogTest, AModalDialogWithoutAParentIsOwnedByTheMainWindowWhichWaitsForIt) {
   const bool activation = platform::testing::ActivationIsThisThreadsOwn();
-  if (activation) ASSERT_EQ(GetActiveWindow(), main.m_hWnd);
+  if (activation) {
+    ASSERT_EQ(GetActiveWindow(), main.m_hWnd);
+  }
   const WhileOpen seen = RunAbout(nullptr, {main.m_hWnd});
   EXPECT_EQ(seen.owner, main.m_hWnd);
   EXPECT_EQ(seen.enabled, std::vector<bool>{false});
   EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
-  if (activation) EXPECT_EQ(GetActiveWindow(), main.m_hWnd);
+  if (activation) {
+    EXPECT_EQ(GetActiveWindow(), main.m_hWnd);
+  }
 }
 
 TEST_F(ClassLibraryDialogTest, AControlGivenAsTheParentHandsTheOwnershipToItsDialog) {
@@ -337,7 +341,9 @@ TEST_F(ClassLibraryDialogTest, TheMainWindowsActivePopupOwnsTheBoxAndBothWaitFor
   EXPECT_EQ(seen.enabled, (std::vector<bool>{false, false}));
   EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
   EXPECT_TRUE(IsWindowEnabled(popup.m_hWnd));
-  if (activation) EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
+  if (activation) {
+    EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
+  }
   popup.DestroyWindow();
 }
 
@@ -352,7 +358,9 @@ TEST_F(ClassLibraryDialogTest, AMessageBoxIsOwnedAsAModalDialogIs) {
   for (const Case& c : {Case{"main window", true, false}, Case{"its active popup", true, true},
                         Case{"no main window", false, false}}) {
     app.m_pMainWnd = c.mainWindow ? &main : nullptr;
-    if (c.popup) ASSERT_TRUE(popup.Create());
+    if (c.popup) {
+      ASSERT_TRUE(popup.Create());
+    }
     AfxMessageBox(u"Finished");
     ASSERT_FALSE(host::MessageBoxLog().empty());
     const WindowHandle expected = c.popup ? popup.m_hWnd : c.mainWindow ? main.m_hWnd : nullptr;
