@@ -46,11 +46,7 @@ class ArchiveAnalysisTest : public ScanDialogTest {
  protected:
   void SetUp() override {
     ScanDialogTest::SetUp();
-    // The analysis runs only while a report file is open, as during a scan.
-    dialog.m_reportFile.reset(platform::CreateFileW(dialog.m_reportPath, platform::GENERIC_WRITE,
-                                                    platform::FILE_SHARE_READ, platform::CREATE_ALWAYS,
-                                                    platform::FILE_ATTRIBUTE_NORMAL));
-    ASSERT_TRUE(dialog.m_reportFile);
+    OpenReportAsAScanDoes();
   }
 
   void PutArchive(const std::u16string& relative, const ziptest::Archive& archive) {

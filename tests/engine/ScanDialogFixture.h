@@ -63,6 +63,14 @@ class ScanDialogTest : public ::testing::Test {
     dialog.m_comboDrive.SetCurSel(letter - u'C');
   }
 
+  // The analysis runs only while a report file is open, as during a scan.
+  void OpenReportAsAScanDoes() {
+    dialog.m_reportFile.reset(platform::CreateFileW(dialog.m_reportPath, platform::GENERIC_WRITE,
+                                                    platform::FILE_SHARE_READ, platform::CREATE_ALWAYS,
+                                                    platform::FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(dialog.m_reportFile);
+  }
+
   static std::u16string Text(const CWnd& control) { return control.GetWindowText().str(); }
 
   // Posts so that the walk takes `message` at its entry number `entry` (1 is

@@ -24,11 +24,7 @@ class ScanNamesTest : public ScanDialogTest {
  protected:
   void SetUp() override {
     ScanDialogTest::SetUp();
-    // The analysis runs only while a report file is open, as during a scan.
-    dialog.m_reportFile.reset(platform::CreateFileW(dialog.m_reportPath, platform::GENERIC_WRITE,
-                                                    platform::FILE_SHARE_READ, platform::CREATE_ALWAYS,
-                                                    platform::FILE_ATTRIBUTE_NORMAL));
-    ASSERT_TRUE(dialog.m_reportFile);
+    OpenReportAsAScanDoes();
   }
 
   // An archive whose one entry has the extension key: the table then tells

@@ -88,10 +88,7 @@ TEST_F(ScanRunTest, CloseDuringTheWalkLeavesAnEmptyReportAndShowsNoBox) {
 }
 
 TEST_F(ScanRunTest, CloseTwiceClosesTheReportOnce) {
-  dialog.m_reportFile.reset(platform::CreateFileW(dialog.m_reportPath, platform::GENERIC_WRITE,
-                                                  platform::FILE_SHARE_READ, platform::CREATE_ALWAYS,
-                                                  platform::FILE_ATTRIBUTE_NORMAL));
-  ASSERT_TRUE(dialog.m_reportFile);
+  OpenReportAsAScanDoes();
   dialog.OnClose();
   EXPECT_FALSE(dialog.m_reportFile);
   dialog.OnClose();
