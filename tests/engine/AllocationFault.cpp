@@ -8,9 +8,13 @@
 namespace {
 
 std::size_t failFrom = 0;  // 0: nothing fails
+bool failed = false;
 
 void* Allocate(std::size_t bytes) {
-  if (failFrom != 0 && bytes >= failFrom) return nullptr;
+  if (failFrom != 0 && bytes >= failFrom) {
+    failed = true;
+    return nullptr;
+  }
   return std::malloc(bytes ? bytes : 1);
 }
 
@@ -18,8 +22,12 @@ void* Allocate(std::size_t bytes) {
 
 namespace testing_memory {
 
-void FailAllocationsFrom(std::size_t bytes) { failFrom = bytes; }
+void FailAllocationsFrom(std::size_t bytes) {
+  failFrom = bytes;
+  failed = false;
+}
 void StopFailingAllocations() { failFrom = 0; }
+bool AnAllocationFailed() { return failed; }
 
 }  // namespace testing_memory
 
