@@ -207,6 +207,9 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
     if (checked != ZRES_OK) return checked;
   }
   if (extraLength > 0 && !ReadThrough(state.file, extraStart, extraLength)) return ZRES_READ_FAILED;
+  // A read refused for want of memory may have been made up for by another
+  // way in; the entry is still not taken as read.
+  if (RanOutOfMemory(state)) return ZRES_OUT_OF_MEMORY;
 
   entry->index = index;
   const std::size_t nameUnits = MakeEntryName(raw, rawLength, entry->name);
@@ -244,10 +247,13 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why) {
   zlib_filefunc64_def functions = ZipFileWindow::FileFunctions();
   // minizip closes the file on most of its failures; the state closes it otherwise.
   state->archive.reset(unzOpen2_64(&state->file, &functions));
-  if (!state->archive) {
-    if (RanOutOfMemory(*state)) *why = ZRES_OUT_OF_MEMORY;
+  // minizip searches on past a read that failed for want of memory, and
+  // what it finds then need not be the archive's directory.
+  if (RanOutOfMemory(*state)) {
+    *why = ZRES_OUT_OF_MEMORY;
     return nullptr;
   }
+  if (!state->archive) return nullptr;
   ZipHandle* handle = new (std::nothrow) ZipHandle{kZipHandleArchive, std::move(state)};
   *why = handle ? ZRES_OK : ZRES_OUT_OF_MEMORY;
   return handle;

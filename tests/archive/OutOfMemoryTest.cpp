@@ -53,18 +53,24 @@ TEST_F(OutOfMemoryTest, AnOpenWithoutMemoryGivesNoHandleAndSaysWhy) {
     SCOPED_TRACE(c.name);
     const std::u16string path = Write(c.archive.Build());
     int failedOpens = 0;
+    // Also one refusal only, after which minizip's search of the end record
+    // goes on and may find something: it is not taken.
+    for (const bool once : {false, true})
     for (std::size_t limit : Limits()) {
       SCOPED_TRACE(limit);
+      SCOPED_TRACE(once ? "one allocation fails" : "every allocation fails");
       ZipResult why = ZRES_BAD_LOCAL_HEADER;
-      testing_memory::FailAllocationsFrom(limit);
+      if (once) testing_memory::FailNextAllocationFrom(limit);
+      else testing_memory::FailAllocationsFrom(limit);
       unique_zip zip(OpenArchive(path.c_str(), &why));
       testing_memory::StopFailingAllocations();
-      if (zip) {
-        EXPECT_EQ(why, ZRES_OK);
-      } else {
+      if (testing_memory::AnAllocationFailed()) {
         ++failedOpens;
-        EXPECT_TRUE(testing_memory::AnAllocationFailed());
+        EXPECT_FALSE(zip);
         EXPECT_EQ(why, ZRES_OUT_OF_MEMORY);
+      } else {
+        EXPECT_TRUE(zip);
+        EXPECT_EQ(why, ZRES_OK);
       }
     }
     EXPECT_GT(failedOpens, 0);
@@ -79,24 +85,32 @@ TEST_F(OutOfMemoryTest, AnEntryReadWithoutMemorySaysSoAndTheHandleStaysUsable) {
     const std::u16string path = Write(c.archive.Build());
     const auto entries = static_cast<std::int64_t>(c.archive.entries.size());
     int refusedReads = 0;
+    // With one refusal only, the request that met it says so even where a
+    // second way in read the entry.
+    for (const bool once : {false, true})
     for (std::size_t limit : Limits()) {
       SCOPED_TRACE(limit);
+      SCOPED_TRACE(once ? "one allocation fails" : "every allocation fails");
       unique_zip zip(OpenArchive(path.c_str()));
       ASSERT_TRUE(zip);
       std::vector<ZipResult> results(c.archive.entries.size(), ZRES_OK);
       ZipEntry entry;
-      testing_memory::FailAllocationsFrom(limit);
+      if (once) testing_memory::FailNextAllocationFrom(limit);
+      else testing_memory::FailAllocationsFrom(limit);
       for (std::int64_t i = 0; i < entries; ++i) results[i] = GetArchiveEntry(zip.get(), i, &entry);
       testing_memory::StopFailingAllocations();
       const bool failed = testing_memory::AnAllocationFailed();
+      int refused = 0;
       for (std::int64_t i = 0; i < entries; ++i) {
         SCOPED_TRACE(i);
         if (failed) EXPECT_TRUE(results[i] == ZRES_OK || results[i] == ZRES_OUT_OF_MEMORY) << results[i];
         else EXPECT_EQ(results[i], ZRES_OK);
-        if (results[i] == ZRES_OUT_OF_MEMORY) ++refusedReads;
+        if (results[i] == ZRES_OUT_OF_MEMORY) ++refused;
         EXPECT_EQ(GetArchiveEntry(zip.get(), i, &entry), ZRES_OK);
         EXPECT_EQ(NameOf(entry), c.archive.entries[i].name);
       }
+      if (once) EXPECT_EQ(refused, failed ? 1 : 0);
+      refusedReads += refused;
     }
     EXPECT_EQ(refusedReads > 0, c.entriesAllocate);
   }

@@ -8,10 +8,12 @@
 namespace {
 
 std::size_t failFrom = 0;  // 0: nothing fails
+bool once = false;
 bool failed = false;
 
 void* Allocate(std::size_t bytes) {
   if (failFrom != 0 && bytes >= failFrom) {
+    if (once) failFrom = 0;
     failed = true;
     return nullptr;
   }
@@ -24,7 +26,12 @@ namespace testing_memory {
 
 void FailAllocationsFrom(std::size_t bytes) {
   failFrom = bytes;
+  once = false;
   failed = false;
+}
+void FailNextAllocationFrom(std::size_t bytes) {
+  FailAllocationsFrom(bytes);
+  once = true;
 }
 void StopFailingAllocations() { failFrom = 0; }
 bool AnAllocationFailed() { return failed; }

@@ -8,6 +8,8 @@
 namespace testing_memory {
 
 void FailAllocationsFrom(std::size_t bytes);
+// Only the next allocation of at least the given size fails; then nothing.
+void FailNextAllocationFrom(std::size_t bytes);
 void StopFailingAllocations();
 // Whether an allocation failed since the latest FailAllocationsFrom.
 bool AnAllocationFailed();
