@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "archive/EntryName.h"
+#include "archive/MinizipMemory.h"
 #include "archive/ZipFileWindow.h"
 
 namespace {
@@ -57,8 +57,6 @@ struct ZipArchiveState {
   // Where the cursor stands when minizip cannot tell (after a failed move).
   std::int64_t cursor = 0;
   ZipCursorMoves moves{};
-  // The local extra field of the latest request; kept for the next one.
-  std::vector<unsigned char> localExtra;
 };
 
 void ZipArchiveStateDeleter::operator()(ZipArchiveState* state) const noexcept { delete state; }
@@ -143,6 +141,29 @@ ZipResult CheckLocalHeaderByMinizip(unzFile archive, std::uint64_t* extraStart, 
   return ZRES_OK;
 }
 
+// Reads length bytes from start through a small buffer: the field is only
+// checked for being there in full, and this takes no memory.
+bool ReadThrough(ZipFileWindow& file, std::uint64_t start, std::uint64_t length) {
+  if (!file.Seek(start, ZLIB_FILEFUNC_SEEK_SET)) return false;
+  unsigned char chunk[1024];
+  while (length > 0) {
+    const auto take = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, sizeof chunk));
+    if (file.Read(chunk, take) != take) return false;
+    length -= take;
+  }
+  return true;
+}
+
+// Whether the reader or minizip found no memory since both last forgot it.
+bool RanOutOfMemory(const ZipArchiveState& state) {
+  return state.file.ranOutOfMemory() || MinizipRanOutOfMemory();
+}
+
+void ForgetShortage(ZipArchiveState& state) {
+  state.file.ForgetShortage();
+  ForgetMinizipShortage();
+}
+
 ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry) {
   unzFile archive = state.archive.get();
 
@@ -188,13 +209,10 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
     const ZipResult checked = CheckLocalHeaderByMinizip(archive, &extraStart, &extraLength);
     if (checked != ZRES_OK) return checked;
   }
-  if (extraLength > 0) {
-    state.localExtra.resize(extraLength);
-    if (!state.file.Seek(extraStart, ZLIB_FILEFUNC_SEEK_SET) ||
-        state.file.Read(state.localExtra.data(), static_cast<std::uint32_t>(extraLength)) != extraLength) {
-      return ZRES_READ_FAILED;
-    }
-  }
+  if (extraLength > 0 && !ReadThrough(state.file, extraStart, extraLength)) return ZRES_READ_FAILED;
+  // A read refused for want of memory may have been made up for by another
+  // way in; the entry is still not taken as read.
+  if (RanOutOfMemory(state)) return ZRES_OUT_OF_MEMORY;
 
   entry->index = index;
   const std::size_t nameUnits = MakeEntryName(raw, rawLength, entry->name);
@@ -212,15 +230,36 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
 
 }  // namespace
 
-ZipHandle* OpenArchive(const char16_t* path) {
+ZipHandle* OpenArchive(const char16_t* path) { return OpenArchive(path, nullptr); }
+
+ZipHandle* OpenArchive(const char16_t* path, ZipResult* why) {
+  ZipResult ignored = ZRES_OK;
+  if (!why) why = &ignored;
+  *why = ZRES_BAD_ARGUMENT;
   if (!path) return nullptr;
   std::unique_ptr<ZipArchiveState, ZipArchiveStateDeleter> state(new (std::nothrow) ZipArchiveState);
-  if (!state || !state->file.Open(path)) return nullptr;
+  if (!state) {
+    *why = ZRES_OUT_OF_MEMORY;
+    return nullptr;
+  }
+  if (!state->file.Open(path)) {
+    if (state->file.ranOutOfMemory()) *why = ZRES_OUT_OF_MEMORY;
+    return nullptr;
+  }
+  ForgetMinizipShortage();
   zlib_filefunc64_def functions = ZipFileWindow::FileFunctions();
-  // On failure minizip has closed the file already.
+  // minizip closes the file on most of its failures; the state closes it otherwise.
   state->archive.reset(unzOpen2_64(&state->file, &functions));
+  // minizip searches on past a read that failed for want of memory, and
+  // what it finds then need not be the archive's directory.
+  if (RanOutOfMemory(*state)) {
+    *why = ZRES_OUT_OF_MEMORY;
+    return nullptr;
+  }
   if (!state->archive) return nullptr;
-  return new (std::nothrow) ZipHandle{kZipHandleArchive, std::move(state)};
+  ZipHandle* handle = new (std::nothrow) ZipHandle{kZipHandleArchive, std::move(state)};
+  *why = handle ? ZRES_OK : ZRES_OUT_OF_MEMORY;
+  return handle;
 }
 
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry) {
@@ -245,7 +284,11 @@ ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry
     *entry = state->cachedEntry;
     return ZRES_OK;
   }
-  return ReadEntry(*state, index, entry);
+  ForgetShortage(*state);
+  const ZipResult result = ReadEntry(*state, index, entry);
+  // A window or minizip without memory reads as damage; it is not.
+  if (result != ZRES_OK && RanOutOfMemory(*state)) return ZRES_OUT_OF_MEMORY;
+  return result;
 }
 
 ZipResult CloseArchive(ZipHandle* handle) {

@@ -17,6 +17,8 @@ constexpr ZipResult ZRES_BAD_CENTRAL_RECORD = 0x600;
 constexpr ZipResult ZRES_BAD_LOCAL_HEADER = 0x700;
 // The entry's local extra field cannot be read in full.
 constexpr ZipResult ZRES_READ_FAILED = 0x800;
+// Memory ran out while the archive was read: neither damage nor the archive's fault.
+constexpr ZipResult ZRES_OUT_OF_MEMORY = 0x900;
 // No handle or no record, or an index below -1 or not below the entry count.
 constexpr ZipResult ZRES_BAD_ARGUMENT = 0x10000;
 // The handle's kind tag is not kZipHandleArchive.
@@ -48,6 +50,9 @@ struct ZipHandle {
 
 // A new handle, or none when the file cannot be opened as an archive.
 ZipHandle* OpenArchive(const char16_t* path);
+// The same, and why there is none: ZRES_OUT_OF_MEMORY when memory ran out,
+// else ZRES_BAD_ARGUMENT for every file that is not an archive (or no path).
+ZipHandle* OpenArchive(const char16_t* path, ZipResult* why);
 // index -1 is the count query; 0 and up ask for that entry. entry's index,
 // name and uncompressedSize are cleared first, whatever happens next.
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry);

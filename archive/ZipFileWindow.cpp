@@ -58,8 +58,17 @@ int ZCALLBACK ErrorFunction(voidpf, voidpf stream) { return AsWindow(stream)->fa
 
 bool ZipFileWindow::Open(const char16_t* path) {
   Close();
+  ranOutOfMemory_ = false;
   if (!path) return false;
-  unique_hfile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  unique_hfile file;
+  // The platform's open may need memory for the path; the reader's callers
+  // are told by a result, not by a throw.
+  try {
+    file.reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  } catch (const std::bad_alloc&) {
+    ranOutOfMemory_ = true;
+    return false;
+  }
   if (!file) return false;
   std::int64_t size = 0;
   if (!GetFileSizeEx(file.get(), &size) || size < 0) return false;
@@ -166,7 +175,10 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   }
   if (!window->bytes) {
     window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
-    if (!window->bytes) return nullptr;
+    if (!window->bytes) {
+      ranOutOfMemory_ = true;
+      return nullptr;
+    }
   }
   if (window->bytes.get() == currentBytes_) MakeCurrent(nullptr);
   window->length = 0;

@@ -40,6 +40,9 @@ target_include_directories(minizip SYSTEM PUBLIC ${minizip_src})
 # and its open looks for the zip64 end locator byte by byte through up to
 # 64 KiB of every archive's tail, a loop worth unrolling.
 target_compile_options(minizip PRIVATE -w -finline-limit=300 -funroll-loops)
+# Its allocations go through the reader's allocator, which notes a failure:
+# minizip itself tells a lack of memory as a damaged archive.
+target_compile_options(minizip PRIVATE -include ${CMAKE_SOURCE_DIR}/archive/MinizipMemory.h)
 target_link_libraries(minizip PUBLIC ${QUORBEL_ZLIB})
 # Headers are included as <minizip/unzip.h> on both builds.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/deps-include/minizip)

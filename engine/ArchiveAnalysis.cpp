@@ -2,17 +2,25 @@
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
+#include "platform/MemoryShortage.h"
 
 void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileName) {
-  if (!m_reportFile || !folder || !fileName) return;
+  // Once memory ran out the report will not be written: nothing more to count.
+  if (!m_reportFile || !folder || !fileName || platform::MemoryRanShort()) return;
 
   CString path(folder);
   path.TrimRight(u"\\");
   path += u"\\";
   path += fileName;
 
-  unique_zip archive(OpenArchive(path));
-  if (!archive) return;
+  ZipResult opened = ZRES_OK;
+  unique_zip archive(OpenArchive(path, &opened));
+  if (!archive) {
+    // A damaged archive is skipped; one that could not be read for want of
+    // memory would be missing from a report that claims it.
+    if (opened == ZRES_OUT_OF_MEMORY) platform::NoteMemoryShortage();
+    return;
+  }
 
   ZipEntry entry{};
   GetArchiveEntry(archive.get(), -1, &entry);
@@ -20,7 +28,12 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
 
   CString key;
   for (std::int64_t index = 0; index < count; ++index) {
-    if (GetArchiveEntry(archive.get(), index, &entry) != ZRES_OK) continue;
+    const ZipResult read = GetArchiveEntry(archive.get(), index, &entry);
+    if (read == ZRES_OUT_OF_MEMORY) {
+      platform::NoteMemoryShortage();
+      return;
+    }
+    if (read != ZRES_OK) continue;
     const char16_t* extension = FindExtension(entry.name);
     // Folders and empty files have no ratio to add.
     if (entry.uncompressedSize == 0 || entry.compressedSize == 0) continue;

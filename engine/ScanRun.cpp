@@ -5,6 +5,7 @@
 #include "app/QuorbelDlg.h"
 #include "engine/FormatBounded.h"
 #include "platform/File.h"
+#include "platform/MemoryShortage.h"
 #include "platform/WinApp.h"
 #include "platform/Window.h"
 
@@ -24,10 +25,10 @@ bool DriveCouldNotBeRead(const char16_t* root, int listing) {
   return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The standard containers under the texts and the reader report a lack of
-// memory by throwing (the table reports it itself). This is the one place where that is caught, so
-// that it ends the scan as a report that cannot be written does, and the
-// program goes on. True when memory ran out.
+// The standard containers under the texts report a lack of memory by
+// throwing (the table and the reader report it themselves). This is where
+// the walk's own throw is caught, so that it ends the scan as a report that
+// cannot be written does, and the program goes on. True when memory ran out.
 template <typename Step>
 bool RanOutOfMemory(Step step) {
   try {
@@ -51,6 +52,7 @@ void EmptyReport(unique_hfile& file, const CString& path) {
 }  // namespace
 
 void CQuorbelDlg::OnStart() {
+  ForgetMemoryShortage();
   m_fileCount = 0;
   m_zipCount = 0;
 
@@ -69,9 +71,11 @@ void CQuorbelDlg::OnStart() {
   m_btnOpen.EnableWindow(FALSE);
 
   int listing = 0;
-  // The table keeps what it had when a new key found no memory: a report of
-  // it would leave extensions out.
-  const bool outOfMemory = RanOutOfMemory([&] { listing = ScanFolder(root); }) || m_stats.OutOfMemory();
+  // The table keeps what it had when a new key found no memory, the reader
+  // skips an archive that it had no memory to read, and a handler that the
+  // walk ran left its message unanswered: a report would leave things out.
+  const bool outOfMemory =
+      RanOutOfMemory([&] { listing = ScanFolder(root); }) || m_stats.OutOfMemory() || MemoryRanShort();
   const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
 
   m_btnStart.EnableWindow(TRUE);

@@ -1,10 +1,12 @@
 #include "platform/Dialog.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/CodePage.h"
 #include "platform/DialogTemplateOrigin.h"
+#include "platform/MemoryShortage.h"
 #include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/WindowPlacement.h"
@@ -32,6 +34,18 @@ CDialog::~CDialog() { DestroyWindow(); }
 
 std::intptr_t CDialog::DialogProcedure(HWND hwnd, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam) {
+  // The system called this: nothing may unwind into its code. A handler
+  // that runs out of memory leaves the message unhandled and tells the scan.
+  try {
+    return AnswerMessage(hwnd, message, wParam, lParam);
+  } catch (const std::bad_alloc&) {
+    NoteMemoryShortage();
+    return 0;
+  }
+}
+
+std::intptr_t CDialog::AnswerMessage(HWND hwnd, std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam) {
   if (message == WM_INITDIALOG) {
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     SetDialogUserData(hwnd, dialog);

@@ -47,6 +47,8 @@ class CDialog : public CWnd {
  private:
   static std::intptr_t DialogProcedure(HWND hwnd, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam);
+  static std::intptr_t AnswerMessage(HWND hwnd, std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam);
   void OnOkCommand() { OnOK(); }
   void OnCancelCommand() { OnCancel(); }
   // After OnInitDialog: centres a modal or unowned dialog that is still

@@ -1,12 +1,14 @@
 // Dialogs from the module's RT_DIALOG templates. The system calls a stdcall
 // procedure; a trampoline forwards to our DialogProc, which it keeps from
 // WM_INITDIALOG on (DWLP_USER belongs to the caller).
+#include "platform/MemoryShortage.h"
 #include "platform/Window.h"
 #include "platform/win32/ProgramDialogs.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -47,7 +49,16 @@ INT_PTR CALLBACK Trampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     const auto* start = reinterpret_cast<const DialogStart*>(lParam);
     proc = start->proc;
     lParam = start->param;
-    liveDialogs.push_back({dialog, proc});
+    // Called by the dialog manager: nothing may unwind into it. A dialog
+    // that cannot be kept here would answer nothing, not even its OK button,
+    // so it ends at once.
+    try {
+      liveDialogs.push_back({dialog, proc});
+    } catch (const std::bad_alloc&) {
+      NoteMemoryShortage();
+      ::EndDialog(dialog, -1);
+      return FALSE;
+    }
   } else {
     // Messages before WM_INITDIALOG (WM_SETFONT, ...) go to the dialog manager.
     proc = ProcOf(dialog);

@@ -8,9 +8,15 @@
 namespace {
 
 std::size_t failFrom = 0;  // 0: nothing fails
+bool once = false;
+bool failed = false;
 
 void* Allocate(std::size_t bytes) {
-  if (failFrom != 0 && bytes >= failFrom) return nullptr;
+  if (failFrom != 0 && bytes >= failFrom) {
+    if (once) failFrom = 0;
+    failed = true;
+    return nullptr;
+  }
   return std::malloc(bytes ? bytes : 1);
 }
 
@@ -18,8 +24,17 @@ void* Allocate(std::size_t bytes) {
 
 namespace testing_memory {
 
-void FailAllocationsFrom(std::size_t bytes) { failFrom = bytes; }
+void FailAllocationsFrom(std::size_t bytes) {
+  failFrom = bytes;
+  once = false;
+  failed = false;
+}
+void FailNextAllocationFrom(std::size_t bytes) {
+  FailAllocationsFrom(bytes);
+  once = true;
+}
 void StopFailingAllocations() { failFrom = 0; }
+bool AnAllocationFailed() { return failed; }
 
 }  // namespace testing_memory
 

@@ -2,4 +2,5 @@
 
 BEGIN_MESSAGE_MAP(ProbeDialog, CQuorbelDlg)
   ON_MESSAGE(kProbe, OnProbe)
+  ON_MESSAGE(kHungry, OnHungry)
 END_MESSAGE_MAP()

@@ -2,6 +2,7 @@
 // A main dialog with its controls, a fixture drive to scan and a recorder for
 // the boxes a scan shows.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,14 @@ class ProbeDialog : public CQuorbelDlg {
     // Whether another program could open the report for reading then.
     bool reportReadable = false;
   } seen;
+
+  // A message whose handler needs more memory than a test may leave it.
+  static constexpr std::uint32_t kHungry = platform::WM_USER + 8;
+  static constexpr std::size_t kHungryBytes = 16 * 1024 * 1024;
+  LRESULT OnHungry(WPARAM, LPARAM) {
+    std::vector<char> block(kHungryBytes);
+    return block[0];
+  }
 
   LRESULT OnProbe(WPARAM, LPARAM) {
     seen.probed = true;

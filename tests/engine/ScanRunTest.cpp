@@ -228,30 +228,39 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
   }
 }
 
-// Memory that runs out in the walk or in the report ends the scan as a
-// report that cannot be written, with no report left, and the next Start
-// works.
+// Memory that runs out in the walk, in the archive reader or in the report
+// ends the scan as a report that cannot be written, with no report left, and
+// the next Start works.
 TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   // In the walk: the archive's path is longer than the allocations that fail.
   drive.MakeFile(platform::testing::Utf16(std::string(196, 'a') + ".zip"), "not an archive");
+  // In the reader: an archive larger than a window of it, which the reader
+  // would otherwise skip as if it were damaged. Only its window fails, so
+  // that the report could be written.
+  ziptest::Archive large;
+  large.Add("big.bin", std::string(100000, 'x'));
+  drive.MakeFile(u"large.zip", large.Build());
   SelectDrive(drive.letter());
   struct Case {
     const char* name;
     std::size_t failFrom;
     const char16_t* key;  // added to the table before the scan
+    bool once;            // only the first such allocation fails
   };
   // In the report: a key (set by hand) whose markup takes more than that.
   const std::u16string longKey = u"." + std::u16string(70000, u'&');
   const Case cases[] = {
-      {"in the walk", 300, nullptr},
-      {"in the report", 256 * 1024, longKey.c_str()},
+      {"in the walk", 300, nullptr, false},
+      {"in the archive reader", 64 * 1024, nullptr, true},
+      {"in the report", 256 * 1024, longKey.c_str(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::testing::MessageBoxRecorder seen;
     if (c.key) dialog.m_stats.Update(c.key, 1, 2);
 
-    testing_memory::FailAllocationsFrom(c.failFrom);
+    if (c.once) testing_memory::FailNextAllocationFrom(c.failFrom);
+    else testing_memory::FailAllocationsFrom(c.failFrom);
     dialog.OnStart();
     testing_memory::StopFailingAllocations();
 
@@ -264,6 +273,28 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
     dialog.OnStart();
     EXPECT_EQ(seen.texts().back(), kFinished);
   }
+}
+
+// A handler that the walk runs and that finds no memory: nothing unwinds
+// through the system's dispatch, the walk goes on to its end, and the scan
+// ends as a report that cannot be written.
+TEST_F(ScanRunTest, AHandlerWithoutMemoryDuringTheWalkEndsTheScanAndNotTheProgram) {
+  MakeFlatTree(3);
+  SelectDrive(drive.letter());
+  PostAtEntry(1, ProbeDialog::kHungry);
+
+  testing_memory::FailAllocationsFrom(ProbeDialog::kHungryBytes);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  EXPECT_EQ(dialog.m_fileCount, 3);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_EQ(report.size(), 0u);
+
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
 }
 
 TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
