@@ -103,13 +103,18 @@ TEST_F(OutOfMemoryTest, AnEntryReadWithoutMemorySaysSoAndTheHandleStaysUsable) {
         int refused = 0;
         for (std::int64_t i = 0; i < entries; ++i) {
           SCOPED_TRACE(i);
-          if (failed) EXPECT_TRUE(results[i] == ZRES_OK || results[i] == ZRES_OUT_OF_MEMORY) << results[i];
-          else EXPECT_EQ(results[i], ZRES_OK);
+          if (failed) {
+            EXPECT_TRUE(results[i] == ZRES_OK || results[i] == ZRES_OUT_OF_MEMORY) << results[i];
+          } else {
+            EXPECT_EQ(results[i], ZRES_OK);
+          }
           if (results[i] == ZRES_OUT_OF_MEMORY) ++refused;
           EXPECT_EQ(GetArchiveEntry(zip.get(), i, &entry), ZRES_OK);
           EXPECT_EQ(NameOf(entry), c.archive.entries[i].name);
         }
-        if (once) EXPECT_EQ(refused, failed ? 1 : 0);
+        if (once) {
+          EXPECT_EQ(refused, failed ? 1 : 0);
+        }
         refusedReads += refused;
       }
     EXPECT_EQ(refusedReads > 0, c.entriesAllocate);
