@@ -59,8 +59,7 @@ def main():
            f"{args.rounds} rounds that each scan both trees in both settings in a shuffled order. Wine's theming "
            "hook reads a window property from the server at every WM_CTLCOLORSTATIC; `scripts/run.sh` and "
            "`bench/` now run the program with uxtheme disabled (the window is the same pixel for pixel in both "
-           "languages, and the tables are equal). The Wine rows in the tables above were measured before, with "
-           "the hook on.", "",
+           "languages, and the tables are equal), as in the Wine rows of the tables above.", "",
            "| theming hook | server requests per file | get_window_property per file | µs per file (median) "
            f"| µs per file (rounds) | {big}-file scan, median s |",
            "|---|---|---|---|---|---|", *rows, "",
