@@ -242,6 +242,8 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* re
 }
 
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
+  host::CallCounters& counters = host::Counters();
+  if (size > counters.largestWrite) counters.largestWrite = size;
   if (host::IsMemoryFile(handle)) return host::WriteMemoryFile(handle, data, size, written);
   if (written) *written = 0;
   FileObject* file = host::Lookup<FileObject>(handle);
@@ -250,8 +252,6 @@ bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  host::CallCounters& counters = host::Counters();
-  if (size > counters.largestWrite) counters.largestWrite = size;
   // A test's full disk: what still fits is written, then the write fails.
   const bool full = size > counters.diskRoom;
   const std::uint32_t asked = full ? static_cast<std::uint32_t>(counters.diskRoom) : size;

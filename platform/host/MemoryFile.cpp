@@ -14,7 +14,6 @@ struct MemoryFileObject : HandleObject {
   MemoryFileObject() : HandleObject(kKind) {}
   std::size_t capacity = 0;
   std::string bytes;
-  std::uint32_t largestWrite = 0;
   std::uint64_t writes = 0;
 };
 
@@ -34,7 +33,7 @@ Handle CreateMemoryFile(std::size_t capacity) {
 bool GetMemoryFileState(Handle handle, MemoryFileState* state) {
   if (!IsMemoryFile(handle)) return false;
   const auto* file = static_cast<const MemoryFileObject*>(handle);
-  *state = MemoryFileState{&file->bytes, file->largestWrite, file->writes};
+  *state = MemoryFileState{&file->bytes, file->writes};
   return true;
 }
 
@@ -45,7 +44,6 @@ bool WriteMemoryFile(Handle handle, const void* data, std::uint32_t size, std::u
   auto* file = Lookup<MemoryFileObject>(handle);
   if (!file) return false;
   ++file->writes;
-  if (size > file->largestWrite) file->largestWrite = size;
   if (size > file->capacity - file->bytes.size()) {
     SetLastError(kErrorDiskFull);
     return false;

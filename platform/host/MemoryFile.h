@@ -1,8 +1,9 @@
 #pragma once
 // A file held in memory, for a test or a fuzzer that wants what the program
 // writes without a disk under it. WriteFile, GetFileSizeEx and CloseHandle
-// take its handle as they take a file opened for writing only; the other
-// file services fail on it as on an invalid handle.
+// take its handle as they take a file opened for writing only (its writes
+// count in the file services' largest write); the other file services fail
+// on it as on an invalid handle.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -18,9 +19,8 @@ namespace platform::host {
 Handle CreateMemoryFile(std::size_t capacity = std::numeric_limits<std::size_t>::max());
 
 struct MemoryFileState {
-  const std::string* bytes;    // everything written so far
-  std::uint32_t largestWrite;  // the size of the largest single write
-  std::uint64_t writes;        // calls of WriteFile, failed ones included
+  const std::string* bytes;  // everything written so far
+  std::uint64_t writes;      // calls of WriteFile, failed ones included
 };
 // What a live memory file holds; false for any other handle.
 bool GetMemoryFileState(Handle file, MemoryFileState* state);

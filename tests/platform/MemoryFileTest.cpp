@@ -9,6 +9,7 @@
 #include "platform/File.h"
 #include "platform/UniqueHandle.h"
 #include "platform/host/MemoryFile.h"
+#include "platform/testing/SystemCounters.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(MemoryFile, KeepsWhatIsWrittenAndRefusesAWriteThatDoesNotFitWhole) {
     SCOPED_TRACE(c.name);
     unique_hfile file(host::CreateMemoryFile(c.capacity));
     ASSERT_TRUE(file);
+    platform::testing::ResetLargestWriteSize();
     for (const Write& w : c.writes) {
       std::uint32_t written = 99;
       SetLastError(0);
@@ -53,7 +55,7 @@ TEST(MemoryFile, KeepsWhatIsWrittenAndRefusesAWriteThatDoesNotFitWhole) {
     host::MemoryFileState state{};
     ASSERT_TRUE(host::GetMemoryFileState(file.get(), &state));
     EXPECT_EQ(*state.bytes, c.kept);
-    EXPECT_EQ(state.largestWrite, c.largestWrite);
+    EXPECT_EQ(platform::testing::LargestWriteSize(), c.largestWrite);
     EXPECT_EQ(state.writes, c.writes.size());
     std::int64_t size = -1;
     EXPECT_TRUE(GetFileSizeEx(file.get(), &size));
