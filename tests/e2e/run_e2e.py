@@ -116,11 +116,11 @@ class Session:
         large_drive(large)
         self.map_drive('E', large)
         markup = os.path.join(self.build, 'e2e-fixtures', 'markup')
-        markup_drive(markup)
+        one_archive_drive(markup, ['f' + key for key in markup_keys()])
         self.map_drive('F', markup)
-        for letter, (name, _) in DISTINCT_DRIVES.items():
+        for letter, (name, entry_names) in DISTINCT_DRIVES.items():
             folder = os.path.join(self.build, 'e2e-fixtures', name)
-            distinct_drive(folder, name)
+            one_archive_drive(folder, entry_names)
             self.map_drive(letter, folder)
         # An existing drive with nothing on it, one mapped to a file, and Q:
         # with no drive at all.
@@ -276,98 +276,69 @@ def large_drive(root, folders=200, files=200):
     open(marker, 'w').close()
 
 
+def one_archive_drive(root, entry_names):
+    """One archive of stored one-byte entries (every ratio exactly 1), made
+    once and kept."""
+    marker = os.path.join(root, '.complete-%d' % len(entry_names))
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
+    with zipfile.ZipFile(os.path.join(root, os.path.basename(root) + '.zip'), 'w', zipfile.ZIP_STORED) as z:
+        for entry in entry_names:
+            z.writestr(entry, b'x')
+    open(marker, 'w').close()
+
+
+def hash_key(key):
+    """The class library's HashKey: value * 33 + unit, in 32 bits."""
+    h = 0
+    for c in key:
+        h = (h * 33 + ord(c)) & 0xFFFFFFFF
+    return h
+
+
+def once_each_report(lang, keys, hash_of=hash_key):
+    """The report of keys met once each with a ratio of 1, in the table's
+    order: 17 buckets by HashKey, each chain newest key first."""
+    buckets = [[] for _ in range(17)]
+    for key in keys:
+        buckets[hash_of(key) % 17].append(key)
+    parts = [REPORT[lang]['header']]
+    for chain in buckets:
+        for key in reversed(chain):
+            cell = key.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+            parts.append('<tr><td>%s</td><td>100.000000%%</td><td>1</td><td>1</td></tr>\r\n' % cell)
+    parts.append('</table>')
+    return ''.join(parts).encode(REPORT[lang]['codepage'])
+
+
 # One archive of many entries, each of its own extension of 250 characters,
 # nearly all of them ampersands: a report of about 1,300 characters a row.
 MARKUP_ENTRIES = 150000
 MARKUP_FILL = 243
 
 
-def markup_extension(i):
-    return '.e%06d' % i + '&' * MARKUP_FILL
-
-
-def markup_drive(root):
-    marker = os.path.join(root, '.complete-%d' % MARKUP_ENTRIES)
-    if os.path.exists(marker):
-        return
-    shutil.rmtree(root, ignore_errors=True)
-    os.makedirs(root)
-    # Stored one-byte entries: every ratio is exactly 1.
-    with zipfile.ZipFile(os.path.join(root, 'markup.zip'), 'w', zipfile.ZIP_STORED) as z:
-        for i in range(MARKUP_ENTRIES):
-            z.writestr('f' + markup_extension(i), b'x')
-    open(marker, 'w').close()
+def markup_keys():
+    return ['.e%06d' % i + '&' * MARKUP_FILL for i in range(MARKUP_ENTRIES)]
 
 
 def markup_report(lang):
-    """The rows in the table's order, worked out here: 17 buckets by the class
-    library's HashKey (value * 33 + unit), each chain newest key first."""
     # The hash of a key is that of its numbered start carried through the fill.
     scale, tail = 1, 0
     for _ in range(MARKUP_FILL):
         scale = scale * 33 & 0xFFFFFFFF
         tail = (tail * 33 + ord('&')) & 0xFFFFFFFF
-    buckets = [[] for _ in range(17)]
-    for i in range(MARKUP_ENTRIES):
-        h = 0
-        for c in '.e%06d' % i:
-            h = (h * 33 + ord(c)) & 0xFFFFFFFF
-        h = (h * scale + tail) & 0xFFFFFFFF
-        buckets[h % 17].append(i)
-    cell = '&amp;' * MARKUP_FILL
-    parts = [REPORT[lang]['header']]
-    for chain in buckets:
-        for i in reversed(chain):
-            parts.append('<tr><td>.e%06d%s</td><td>100.000000%%</td><td>1</td><td>1</td></tr>\r\n' % (i, cell))
-    parts.append('</table>')
-    return ''.join(parts).encode(REPORT[lang]['codepage'])
+    return once_each_report(lang, markup_keys(),
+                            lambda key: (hash_key(key[:-MARKUP_FILL]) * scale + tail) & 0xFFFFFFFF)
 
 
 # Archives whose every entry has an extension of its own, the kind a log
 # rotation leaves behind: the table holds as many keys as the archive entries.
-def numbered_logs(count=150000):
-    return ['logs/app.log.%d' % i for i in range(count)]
-
-
-def short_extensions(count=400000):
-    return ['f.%x' % i for i in range(count)]
-
-
-DISTINCT_DRIVES = {'I': ('logs', numbered_logs), 'J': ('short', short_extensions)}
-
-
-def distinct_drive(root, name):
-    """One archive of stored one-byte entries, made once and kept."""
-    names = DISTINCT_DRIVES_BY_NAME[name]()
-    marker = os.path.join(root, '.complete-%d' % len(names))
-    if os.path.exists(marker):
-        return
-    shutil.rmtree(root, ignore_errors=True)
-    os.makedirs(root)
-    with zipfile.ZipFile(os.path.join(root, name + '.zip'), 'w', zipfile.ZIP_STORED) as z:
-        for entry in names:
-            z.writestr(entry, b'x')
-    open(marker, 'w').close()
-
-
-DISTINCT_DRIVES_BY_NAME = {name: names for name, names in DISTINCT_DRIVES.values()}
-
-
-def distinct_report(lang, keys):
-    """The report of keys met once each with a ratio of 1, in the table's
-    order: 17 buckets by HashKey (value * 33 + unit), each chain newest first."""
-    buckets = [[] for _ in range(17)]
-    for key in keys:
-        h = 0
-        for c in key:
-            h = (h * 33 + ord(c)) & 0xFFFFFFFF
-        buckets[h % 17].append(key)
-    parts = [REPORT[lang]['header']]
-    for chain in buckets:
-        for key in reversed(chain):
-            parts.append('<tr><td>%s</td><td>100.000000%%</td><td>1</td><td>1</td></tr>\r\n' % key)
-    parts.append('</table>')
-    return ''.join(parts).encode(REPORT[lang]['codepage'])
+DISTINCT_DRIVES = {
+    'I': ('logs', ['logs/app.log.%d' % i for i in range(150000)]),
+    'J': ('short', ['f.%x' % i for i in range(400000)]),
+}
 
 
 # -- the cases ----------------------------------------------------------------
@@ -563,7 +534,7 @@ def case_distinct_extensions(s):
                     'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
         check(v['box.text'] == 'Finished', '%s: box %r' % (name, v['box.text']))
         check(s.wait_exit(p) == 0, '%s: exit code' % name)
-        expect_report(s, distinct_report(s.lang, ['.' + n.rsplit('.', 1)[1] for n in names()]))
+        expect_report(s, once_each_report(s.lang, ['.' + n.rsplit('.', 1)[1] for n in names]))
 
 
 def case_drive_cannot_be_read(s):
