@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "ScanDialogFixture.h"
-#include "archive/ZipBuilder.h"
 #include "engine/FileExtension.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 

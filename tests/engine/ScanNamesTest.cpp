@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ScanDialogFixture.h"
-#include "archive/ZipBuilder.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/ZipBuilder.h"
 
 #ifndef _WIN32
 #include "platform/host/HostCounters.h"

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFault.h"
 #include "ScanDialogFixture.h"
-#include "archive/ZipBuilder.h"
 #include "platform/File.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/OldWindowsListing.h"
 #include "platform/testing/SystemCounters.h"
+#include "support/AllocationFault.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
-#include "archive/ZipBuilder.h"
 #include "engine/FileExtension.h"
 #include "platform/host/MemoryFile.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 
