@@ -16,7 +16,6 @@
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostHandles.h"
 #include "platform/host/HostTempPath.h"
-#include "platform/host/MemoryFile.h"
 
 namespace platform {
 namespace {
@@ -95,7 +94,6 @@ DosDevice DeviceNamed(const char16_t* path) {
 
 Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
                    std::uint32_t attributes) {
-  ++host::Counters().fileOpens;
   NativePath native;
   if (!host::ResolvePath(path, &native)) return INVALID_HANDLE_VALUE;
   if (disposition < CREATE_NEW || disposition > kTruncateExisting) {
@@ -218,7 +216,6 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
 }
 
 bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* read) {
-  ++host::Counters().fileReads;
   if (read) *read = 0;
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
@@ -242,9 +239,6 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* re
 }
 
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
-  host::CallCounters& counters = host::Counters();
-  if (size > counters.largestWrite) counters.largestWrite = size;
-  if (host::IsMemoryFile(handle)) return host::WriteMemoryFile(handle, data, size, written);
   if (written) *written = 0;
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
@@ -252,24 +246,16 @@ bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  // A test's full disk: what still fits is written, then the write fails.
-  const bool full = size > counters.diskRoom;
-  const std::uint32_t asked = full ? static_cast<std::uint32_t>(counters.diskRoom) : size;
   std::uint32_t total = 0;
   bool ok = true;
-  while (total < asked) {
-    const ssize_t n = ::write(file->fd, static_cast<const char*>(data) + total, asked - total);
+  while (total < size) {
+    const ssize_t n = ::write(file->fd, static_cast<const char*>(data) + total, size - total);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = Fail(errno);
       break;
     }
     total += static_cast<std::uint32_t>(n);
-  }
-  if (counters.diskRoom != ~std::uint64_t{0}) counters.diskRoom -= total;
-  if (ok && full) {
-    SetLastError(host::kErrorDiskFull);
-    ok = false;
   }
   if (written) *written = total;
   return ok;
@@ -296,7 +282,6 @@ bool SetFilePointerEx(Handle handle, std::int64_t distance, std::int64_t* newPos
 }
 
 bool GetFileSizeEx(Handle handle, std::int64_t* size) {
-  if (host::IsMemoryFile(handle)) return host::GetMemoryFileSize(handle, size);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   if (file->fixedSize) {
@@ -323,7 +308,6 @@ bool SetEndOfFile(Handle handle) {
 }
 
 bool CloseHandle(Handle handle) {
-  if (host::IsMemoryFile(handle)) return host::CloseMemoryFile(handle);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   auto& files = OpenFiles();

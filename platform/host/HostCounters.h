@@ -6,12 +6,8 @@
 namespace platform::host {
 
 struct CallCounters {
-  std::uint64_t fileOpens = 0;                 // CreateFileW calls
-  std::uint64_t fileReads = 0;                 // ReadFile calls
-  std::uint64_t listingStats = 0;              // stat calls made by folder listings
-  std::uint32_t largestWrite = 0;              // bytes asked of one WriteFile, at most
-  std::uint64_t diskRoom = ~std::uint64_t{0};  // bytes writes may still put
-  std::uint64_t fileStats = 0;                 // stat calls made by the file functions
+  std::uint64_t listingStats = 0;  // stat calls made by folder listings
+  std::uint64_t fileStats = 0;     // stat calls made by the file functions
 };
 
 CallCounters& Counters();

@@ -16,7 +16,7 @@
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
-#include "platform/host/MemoryFile.h"
+#include "platform/host/testing/MemoryFile.h"
 #include "platform/testing/FixtureDrive.h"
 #include "support/ZipBuilder.h"
 
