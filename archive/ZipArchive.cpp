@@ -56,7 +56,6 @@ struct ZipArchiveState {
   std::int64_t cachedIndex = -1;
   // Where the cursor stands when minizip cannot tell (after a failed move).
   std::int64_t cursor = 0;
-  ZipCursorMoves moves{};
 };
 
 void ZipArchiveStateDeleter::operator()(ZipArchiveState* state) const noexcept { delete state; }
@@ -173,13 +172,11 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
   bool onReadableRecord = unzGetFilePos64(archive, &where) == UNZ_OK;
   std::int64_t position = onReadableRecord ? static_cast<std::int64_t>(where.num_of_file) : state.cursor;
   if (index < position) {
-    ++state.moves.toFirst;
     state.cursor = position = 0;
     if (unzGoToFirstFile(archive) != UNZ_OK) return ZRES_BAD_CENTRAL_RECORD;
     onReadableRecord = true;
   }
   while (position < index) {
-    ++state.moves.toNext;
     if (unzGoToNextFile(archive) != UNZ_OK) {
       // From a readable record the failed step has moved onto the unreadable
       // one; from an unreadable record minizip does not move at all.
@@ -296,9 +293,4 @@ ZipResult CloseArchive(ZipHandle* handle) {
   if (handle->kind != kZipHandleArchive) return ZRES_WRONG_HANDLE;
   delete handle;
   return ZRES_OK;
-}
-
-ZipCursorMoves GetArchiveCursorMoves(const ZipHandle* handle) {
-  if (!handle || handle->kind != kZipHandleArchive || !handle->state) return ZipCursorMoves{};
-  return handle->state->moves;
 }

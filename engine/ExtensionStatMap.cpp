@@ -1,6 +1,5 @@
 #include "engine/ExtensionStatMap.h"
 
-#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -160,14 +159,6 @@ bool ExtensionStatMap::Lookup(const char16_t* key, ExtensionStat& value) const {
   if (!node) return false;
   value = node->value;
   return true;
-}
-
-ExtensionStat& ExtensionStatMap::operator[](const char16_t* key) {
-  const Hashes hashes = HashesOf(key);
-  Node* node = Find(key, hashes.probe);
-  if (!node) node = Insert(key, hashes);
-  if (!node) std::abort();
-  return node->value;
 }
 
 bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std::uint64_t uncompressed) {

@@ -47,8 +47,9 @@ class ExtensionStatMap {
 
   bool Lookup(const char16_t* key, ExtensionStat& value) const;
   // The record of the key, inserted all zero at the head of its bucket when
-  // absent. For filling a table by hand: it ends the program when memory runs
-  // out, where Update reports it.
+  // absent. For tests that fill a table by hand, which link its definition
+  // (tests/support/ExtensionStatMapFilling.cpp): it ends the program when
+  // memory runs out, where Update reports it.
   ExtensionStat& operator[](const char16_t* key);
 
   // Files one archive entry under its key. Both sizes are expected nonzero;

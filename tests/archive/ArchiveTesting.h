@@ -7,6 +7,7 @@
 
 #include "archive/ZipArchive.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/ArchiveCursorMoves.h"
 #include "support/ZipBuilder.h"
 
 class ArchiveTest : public ::testing::Test {
