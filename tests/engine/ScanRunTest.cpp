@@ -6,6 +6,7 @@
 
 #include "ScanDialogFixture.h"
 #include "platform/File.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -226,6 +227,23 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
     EXPECT_TRUE(readAtBox) << "the report file is there, empty";
     EXPECT_EQ(atBox.size(), 0u);
   }
+}
+
+// A failed report that the system will not cut is removed instead: nothing
+// partial stays behind, and the box names the report as not written.
+TEST_F(ScanRunTest, AFailedReportThatCannotBeEmptiedIsDeleted) {
+  for (int i = 0; i < 300; ++i)
+    dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+  platform::testing::MessageBoxRecorder seen;
+  SelectDrive(drive.letter());
+  {
+    platform::testing::EndOfFileRefused uncut;
+    platform::testing::LimitDiskRoom(5);
+    dialog.OnStart();
+    platform::testing::UnlimitDiskRoom();
+  }
+  EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+  EXPECT_FALSE(platform::testing::FileExists(ReportPath()));
 }
 
 // Memory that runs out in the walk, in the archive reader or in the report
