@@ -3,6 +3,8 @@
 #include <limits>
 #include <new>
 
+#include "platform/MemoryShortage.h"
+
 // Nodes come ten to a block and are only given back with the whole table.
 struct ExtensionStatMap::Block {
   Block* next;
@@ -171,6 +173,7 @@ bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std:
     node = Insert(key, hashes);
     if (!node) {
       outOfMemory_ = true;
+      platform::NoteMemoryShortage();
       return false;
     }
     node->value.occurrences = 1;

@@ -293,6 +293,30 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   }
 }
 
+// A new key that finds no memory in the table during the walk: a report would
+// leave it out, so the scan ends as one that cannot be written, and so does
+// every later scan of the table, which stays short of what it left out.
+TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScansAsFailedReports) {
+  // Keys up to the lookup index's next growth, which asks for more than the
+  // allocations that fail; the archive's window and the walk ask for less.
+  constexpr int kKeys = 24576;
+  for (int i = 0; i < kKeys; ++i) dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+  ziptest::Archive archive;
+  archive.Add("entry.new", "new key");
+  drive.MakeFile(u"a.zip", archive.Build());
+  SelectDrive(drive.letter());
+  const std::u16string failed = u"The report could not be written:\r\n" + ReportPath();
+
+  testing_memory::FailAllocationsFrom(200 * 1024);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{failed});
+  EXPECT_EQ(dialog.m_stats.GetCount(), kKeys);
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), failed);
+}
+
 // A handler that the walk runs and that finds no memory: nothing unwinds
 // through the system's dispatch, the walk goes on to its end, and the scan
 // ends as a report that cannot be written.
