@@ -282,6 +282,30 @@ TEST_F(DialogManagerTest, AModalRunLeftWithoutEndDialogLeavesItsOwnerDisabled) {
   EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+TEST_F(DialogManagerTest, AModalRunWithoutItsTemplateFailsAndLeavesItsOwnerEnabled) {
+  constexpr int kNoSuchTemplate = 999;
+  Create(102);
+  EXPECT_EQ(DialogBoxParamW(kNoSuchTemplate, dialog, &spy::Procedure, 0), -1);
+  EXPECT_TRUE(IsWindowEnabled(dialog));
+  EXPECT_EQ(spy::Count(WM_INITDIALOG), 1) << "the owner's own only";
+}
+
+TEST_F(DialogManagerTest, DestroyingAnOwnedDialogGivesTheActivationToItsOwner) {
+  if (!platform::testing::ActivationIsThisThreadsOwn()) {
+    GTEST_SKIP() << "activation is checked on host and in the end-to-end run";
+  }
+  // Activated in turn: the owner, another top-level dialog, the owned one.
+  Create(102);
+  const WindowHandle other = CreateDialogParamW(102, nullptr, &spy::Procedure, 0);
+  const WindowHandle owned = CreateDialogParamW(102, dialog, &spy::Procedure, 0);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(owned, nullptr);
+  ASSERT_EQ(GetActiveWindow(), owned);
+  DestroyWindow(owned);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  DestroyWindow(other);
+}
+
 TEST_F(DialogManagerTest, AQuitRequestEndsTheModalRunAndIsHandedOn) {
   spy::The().onInit = [](WindowHandle) { PostQuitMessage(9); };
   DialogBoxParamW(102, nullptr, &spy::Procedure, 0);

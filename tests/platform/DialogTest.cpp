@@ -347,6 +347,24 @@ TEST_F(ClassLibraryDialogTest, TheMainWindowsActivePopupOwnsTheBoxAndBothWaitFor
   popup.DestroyWindow();
 }
 
+// A modal run that fails (no such template) gives back what the class
+// library took for it: the main window above the popup that would own it.
+TEST_F(ClassLibraryDialogTest, AModalDialogWithoutItsTemplateLeavesTheMainWindowAndItsPopupEnabled) {
+  CDialog popup(IDD_MAIN_DIALOG);
+  ASSERT_TRUE(popup.Create());
+  if (!platform::testing::ActivationIsThisThreadsOwn() && GetLastActivePopup(main.m_hWnd) != popup.m_hWnd) {
+    popup.DestroyWindow();
+    GTEST_SKIP() << "another program took the activation before the popup had it";
+  }
+  ASSERT_EQ(GetLastActivePopup(main.m_hWnd), popup.m_hWnd);
+  constexpr UINT kNoSuchTemplate = 999;
+  CDialog missing(kNoSuchTemplate);
+  EXPECT_EQ(missing.DoModal(), -1);
+  EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(popup.m_hWnd));
+  popup.DestroyWindow();
+}
+
 #ifndef _WIN32
 TEST_F(ClassLibraryDialogTest, AMessageBoxIsOwnedAsAModalDialogIs) {
   // Host only: its boxes are answered at once, and the record keeps the owner.
