@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ sources, builds both
-# targets with warnings as errors, fuzzes the archive reader and the archive
-# analysis for a minute between them, runs every test of both builds and
-# checks the release package.
+# targets with warnings as errors, runs every test of both builds while the
+# archive reader and the archive analysis are fuzzed for a minute beside
+# them, and checks the release package.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
@@ -19,18 +19,25 @@ for preset in host win32; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
-echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s)"
-fuzz=0
-bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 || fuzz=1
-grep -E "^(== |Done )" build/fuzz.log || true
-[ $fuzz = 0 ] || tail -n 5 build/fuzz.log
-[ $fuzz = 0 ] || echo "fuzzing found a fault: see build/fuzz.log and build/fuzz/artifacts" >&2
+# The fuzzers run for a fixed time on a core or two, so they go beside the
+# tests instead of before them.
+echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s, beside the tests)"
+bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 &
+fuzzing=$!
 
-status=$((fuzz | layout))
+status=$layout
 for preset in host win32; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1
 done
+
+fuzz=0
+wait $fuzzing || fuzz=1
+echo "== fuzzing"
+grep -E "^(== |Done )" build/fuzz.log || true
+[ $fuzz = 0 ] || tail -n 5 build/fuzz.log
+[ $fuzz = 0 ] || echo "fuzzing found a fault: see build/fuzz.log and build/fuzz/artifacts" >&2
+status=$((status | fuzz))
 # The release package: reproducible, complete, and its program scans.
 echo "== package"
 python3 tests/package/check_package.py || status=1
