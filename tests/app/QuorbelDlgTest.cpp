@@ -17,7 +17,7 @@
 #include "platform/testing/ModalSteps.h"
 #include "platform/testing/TempFolder.h"
 #ifndef _WIN32
-#include "platform/host/HostPaint.h"
+#include "platform/host-windows/HostPaint.h"
 #endif
 
 namespace {

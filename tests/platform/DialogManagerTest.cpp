@@ -15,8 +15,8 @@
 #include "platform/testing/ModalSteps.h"
 
 #ifndef _WIN32
-#include "platform/host/DialogTemplate.h"
-#include "platform/host/HostWindows.h"
+#include "platform/host-windows/DialogTemplate.h"
+#include "platform/host-windows/HostWindows.h"
 #endif
 
 namespace {

@@ -20,9 +20,9 @@
 #include "platform/testing/ModalSteps.h"
 #include "res/resource.h"
 #ifndef _WIN32
-#include "platform/host/HostPaint.h"
-#include "platform/host/HostScreen.h"
-#include "platform/host/HostWindows.h"
+#include "platform/host-windows/HostPaint.h"
+#include "platform/host-windows/HostScreen.h"
+#include "platform/host-windows/HostWindows.h"
 #endif
 
 namespace {

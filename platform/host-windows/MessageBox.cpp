@@ -1,7 +1,7 @@
 // Message boxes on host: recorded and answered OK at once, as a user who
 // reads and dismisses each one would.
 #include "platform/Window.h"
-#include "platform/host/HostWindows.h"
+#include "platform/host-windows/HostWindows.h"
 
 #include <utility>
 

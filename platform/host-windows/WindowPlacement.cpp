@@ -2,9 +2,9 @@
 #include "platform/WindowPlacement.h"
 
 #include "platform/File.h"
+#include "platform/host-windows/HostScreen.h"
+#include "platform/host-windows/WindowObjects.h"
 #include "platform/host/HostErrors.h"
-#include "platform/host/HostScreen.h"
-#include "platform/host/WindowObjects.h"
 
 namespace platform::host {
 namespace {

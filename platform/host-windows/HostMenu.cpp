@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Menu.h"
-#include "platform/host/WindowObjects.h"
+#include "platform/host-windows/WindowObjects.h"
 
 namespace platform {
 namespace {
