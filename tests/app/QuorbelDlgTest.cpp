@@ -223,6 +223,16 @@ TEST_F(QuorbelDlgTest, TheDialogsIconIsItsDragIconAndBothWindowIcons) {
   }
 }
 
+TEST(QuorbelDlgIconTest, TheMinimisedIconIsCentredWithTruncatingDivision) {
+  struct Case {
+    std::int32_t room, icon, offset;
+  };
+  // (room - icon + 1) / 2: 36 gives 2; 28 gives -3 / 2, which is -1, not -2.
+  for (const Case& c : {Case{36, 32, 2}, Case{33, 32, 1}, Case{32, 32, 0}, Case{29, 32, -1}, Case{28, 32, -1},
+                        Case{26, 32, -2}, Case{16, 16, 0}})
+    EXPECT_EQ(CQuorbelDlg::IconOffset(c.room, c.icon), c.offset) << c.room << " " << c.icon;
+}
+
 #ifndef _WIN32
 TEST_F(QuorbelDlgTest, MinimisedPaintingCentresTheIconWithTruncatingDivision) {
   struct Case {

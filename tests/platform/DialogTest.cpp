@@ -21,7 +21,6 @@
 #include "res/resource.h"
 #ifndef _WIN32
 #include "platform/host-windows/HostPaint.h"
-#include "platform/host-windows/HostScreen.h"
 #include "platform/host-windows/HostWindows.h"
 #endif
 
@@ -286,9 +285,6 @@ class ClassLibraryDialogTest : public ::testing::Test {
   void TearDown() override {
     main.DestroyWindow();
     Drain();
-#ifndef _WIN32
-    host::SetWorkArea(Rect{0, 0, 1024, 768});
-#endif
   }
   CWinApp app;
   CDialog main{IDD_MAIN_DIALOG};
@@ -398,28 +394,8 @@ TEST_F(ClassLibraryDialogTest, TheMainDialogOpensCentredOnTheWorkArea) {
   // caption, as Wine lays it out.
   EXPECT_EQ(r.right - r.left, 564);
   EXPECT_EQ(r.bottom - r.top, 288);
-#ifndef _WIN32
-  // Other work areas: one that does not start at the screen's corner, and
-  // one too small for the dialog, which then keeps the area's top-left corner.
-  struct Case {
-    Rect area;
-    bool fits;
-  };
-  for (const Case& c : {Case{Rect{100, 40, 900, 700}, true}, Case{Rect{20, 10, 420, 210}, false}}) {
-    host::SetWorkArea(c.area);
-    CDialog other(IDD_MAIN_DIALOG);
-    app.m_pMainWnd = &other;  // as the program's start-up has it
-    ASSERT_TRUE(other.Create());
-    const Rect placed = WindowRect(other.m_hWnd);
-    if (c.fits) {
-      EXPECT_TRUE(CentredOver(placed, c.area));
-    } else {
-      EXPECT_EQ(placed.left, c.area.left);
-      EXPECT_EQ(placed.top, c.area.top);
-    }
-    other.DestroyWindow();
-  }
-#endif
+  // Other work areas (one away from the screen's corner, one too small for
+  // the dialog) are the centring rule's own cases (CentringTest).
 }
 
 TEST_F(ClassLibraryDialogTest, TheAboutBoxOpensCentredOverItsOwnerAndInsideTheWorkArea) {
