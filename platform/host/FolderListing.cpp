@@ -2,6 +2,9 @@
 // d_type; stat is called only where d_type cannot tell (unknown) and for
 // links, to learn whether they point at a folder. Nothing is allocated per
 // entry: names go straight from the machine's bytes into the caller's record.
+// A folder below the root is opened without following a link in its place:
+// a folder listed as a folder and swapped for a link before the walk comes
+// back to it would otherwise lead the walk out of the drive, or round a loop.
 #include "platform/FolderListing.h"
 
 #include <cerrno>
@@ -11,6 +14,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/File.h"
 #include "platform/host/HostCounters.h"
@@ -40,16 +44,17 @@ bool IsDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-bool FollowsToFolder(DIR* dir, const char* name) {
-  ++host::Counters().listingStats;
-  struct stat target;
-  return ::fstatat(::dirfd(dir), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
-}
+// What an entry that is not there, or no longer, gives: Wine leaves it out.
+constexpr std::uint32_t kNoEntry = INVALID_FILE_ATTRIBUTES;
 
 std::uint32_t LinkAttributes(DIR* dir, const char* name) {
-  // As Wine reports a link to a folder; a link to anything else is a file.
-  return FollowsToFolder(dir, name) ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
-                                    : FILE_ATTRIBUTE_ARCHIVE;
+  // As Wine reports a link to a folder; a link to anything else is a file,
+  // and a link that leads nowhere (or round a loop) is not listed at all.
+  ++host::Counters().listingStats;
+  struct stat target;
+  if (::fstatat(::dirfd(dir), name, &target, 0) != 0) return kNoEntry;
+  return S_ISDIR(target.st_mode) ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
+                                 : FILE_ATTRIBUTE_ARCHIVE;
 }
 
 std::uint32_t Attributes(DIR* dir, const dirent* entry) {
@@ -61,13 +66,28 @@ std::uint32_t Attributes(DIR* dir, const dirent* entry) {
     case DT_UNKNOWN: {
       ++host::Counters().listingStats;
       struct stat info;
-      if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return FILE_ATTRIBUTE_ARCHIVE;
+      if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return kNoEntry;
       if (S_ISLNK(info.st_mode)) return LinkAttributes(dir, entry->d_name);
       return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     }
     default:
       return FILE_ATTRIBUTE_ARCHIVE;
   }
+}
+
+// The folder's listing. The root is the drive's own mapping and may be a
+// link; any folder below it must still be a folder, not a link, when opened.
+DIR* OpenFolder(const host::NativePath& folder) {
+  if (folder.driveRoot) return ::opendir(folder.text);
+  const int fd = ::open(folder.text, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return dir;
 }
 
 bool NextEntry(FindObject* find, FindData* data) {
@@ -85,6 +105,7 @@ bool NextEntry(FindObject* find, FindData* data) {
     // A name over the platform's limit could not be opened by its path.
     if (!host::NativeNameToUtf16(name, data->name, kNameUnits)) continue;
     data->attributes = Attributes(find->dir, entry);
+    if (data->attributes == kNoEntry) continue;
     // Wine hides what Unix hides.
     if (name[0] == '.' && !IsDotEntry(name)) data->attributes |= FILE_ATTRIBUTE_HIDDEN;
     return true;
@@ -139,7 +160,7 @@ Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
     }
     find->pattern[n] = '\0';
   }
-  find->dir = ::opendir(folder.text);
+  find->dir = OpenFolder(folder);
   if (!find->dir) {
     const int error = errno;
     delete find;
