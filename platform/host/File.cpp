@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host/HostCounters.h"
 #include "platform/host/HostDrives.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostHandles.h"
@@ -164,7 +163,6 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
     }
   }
   // The one look at the file: what it is, who else has it open, its size.
-  ++host::Counters().fileStats;
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
@@ -300,7 +298,6 @@ bool GetFileSizeEx(Handle handle, std::int64_t* size) {
     *size = file->size;
     return true;
   }
-  ++host::Counters().fileStats;
   struct stat info;
   if (::fstat(file->fd, &info) != 0) return Fail(errno);
   *size = info.st_size;
@@ -336,12 +333,10 @@ bool CloseHandle(Handle handle) {
 bool DeleteFileW(const char16_t* path) {
   NativePath native;
   if (!host::ResolvePath(path, &native)) return false;
-  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) return Fail(errno, native.text);
   if (S_ISLNK(info.st_mode)) {
     // Wine goes by what the link leads to: nowhere is no file.
-    ++host::Counters().fileStats;
     struct stat target;
     if (::stat(native.text, &target) != 0) return Fail(errno, native.text);
     if (S_ISREG(target.st_mode) && IsReadOnly(target)) {
@@ -377,12 +372,10 @@ bool RemoveDirectoryW(const char16_t* path) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) return Fail(errno, native.text);
   if (S_ISLNK(info.st_mode)) {
     // A link to a folder goes as Windows removes a folder link: the link only.
-    ++host::Counters().fileStats;
     struct stat target;
     if (::stat(native.text, &target) != 0 || !S_ISDIR(target.st_mode)) {
       SetLastError(host::kErrorDirectory);
@@ -423,7 +416,6 @@ std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer) {
 std::uint32_t GetFileAttributesW(const char16_t* path) {
   NativePath native;
   if (!host::ResolvePath(path, &native)) return INVALID_FILE_ATTRIBUTES;
-  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) {
     Fail(errno, native.text);
@@ -433,7 +425,6 @@ std::uint32_t GetFileAttributesW(const char16_t* path) {
   if (S_ISLNK(info.st_mode)) {
     // What the link leads to, as Wine answers: a link that leads nowhere is
     // not there, and only a link to a folder is a reparse point.
-    ++host::Counters().fileStats;
     if (::stat(native.text, &info) != 0) {
       Fail(errno, native.text);
       return INVALID_FILE_ATTRIBUTES;

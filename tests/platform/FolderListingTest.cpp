@@ -15,8 +15,8 @@
 #include "platform/testing/OldWindowsListing.h"
 
 #ifndef _WIN32
-#include "platform/host/HostCounters.h"
 #include "platform/host/HostDrives.h"
+#include "platform/host/testing/StatCount.h"
 #endif
 
 namespace {
@@ -201,13 +201,13 @@ TEST_F(FolderListingTest, KindsComeFromTheDirectoryEntryWithoutStat) {
   drive.MakeFolder(u"d1");
   drive.MakeFolder(u"d2");
   ASSERT_TRUE(drive.MakeFolderLink(u"link", u"d1"));
-  const std::uint64_t before = platform::host::Counters().listingStats;
+  const std::uint64_t before = platform::testing::StatCallCount();
 
   const Entries root = List(drive.root());
 
   ASSERT_EQ(root.size(), 23u);
   // Only the link is looked at, to learn what it points at.
-  EXPECT_EQ(platform::host::Counters().listingStats - before, 1u);
+  EXPECT_EQ(platform::testing::StatCallCount() - before, 1u);
 #endif
 }
 
