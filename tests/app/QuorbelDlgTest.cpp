@@ -164,6 +164,9 @@ TEST_F(QuorbelDlgTest, FirstDisplayShowsDriveCOfTwentyFourAndTheReportPath) {
 }
 
 TEST_F(QuorbelDlgTest, SystemMenuEndsWithASeparatorAndTheAboutItemInTheLanguageOfTheStrings) {
+#ifndef _WIN32
+  GTEST_SKIP() << "menus are the system's: the host's windows have none, and this runs under Wine";
+#endif
   platform::MenuHandle menu = platform::GetSystemMenu(dialog.m_hWnd, false);
   ASSERT_NE(menu, nullptr);
   const int count = platform::GetMenuItemCount(menu);
