@@ -24,11 +24,19 @@ for preset in host-strict win32-strict; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
-# The fuzzers run for a fixed time on a core or two, so they go beside the
-# tests instead of before them.
-echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s, beside the tests)"
-bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 &
-fuzzing=$!
+# The fuzzers run for a fixed time on one core, so where there are cores to
+# spare they go beside the tests; on a small machine they go first, and the
+# Wine tests, whose fixture drives are timed, keep the cores to themselves.
+fuzz=0
+if [ "$jobs" -ge 4 ]; then
+  echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s, beside the tests)"
+  bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 &
+  fuzzing=$!
+else
+  echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s)"
+  bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 || fuzz=1
+  fuzzing=
+fi
 
 status=$layout
 for preset in host-strict win32-strict; do
@@ -36,8 +44,7 @@ for preset in host-strict win32-strict; do
   ctest --preset "$preset" || status=1
 done
 
-fuzz=0
-wait $fuzzing || fuzz=1
+if [ -n "$fuzzing" ]; then wait $fuzzing || fuzz=1; fi
 echo "== fuzzing"
 grep -E "^(== |Done )" build/fuzz.log || true
 [ $fuzz = 0 ] || tail -n 5 build/fuzz.log
