@@ -55,7 +55,9 @@ class LongPathWalkTest : public ScanDialogTest {
     return keys;
   }
   // Whether a path of the drive of so many bytes in UTF-8 can be made here.
-  bool Fits(std::size_t relativeBytes) const { return drive.nativeRoot().size() + 1 + relativeBytes <= kNativePathBytes; }
+  bool Fits(std::size_t relativeBytes) const {
+    return drive.nativeRoot().size() + 1 + relativeBytes <= kNativePathBytes;
+  }
 };
 
 TEST_F(LongPathWalkTest, FoldersPastTheClassicLimitAreWalkedAndTheirArchivesRead) {
@@ -137,8 +139,8 @@ TEST_F(DeepWalkTest, ATreeOfOneLetterFoldersAsDeepAsThePlatformListsIsWalkedOnAS
   EXPECT_EQ(dialog.m_fileCount, 2);
   EXPECT_EQ(dialog.m_staticFolder.GetWindowText().str(), drive.path(deepest.substr(0, deepest.size() - 2)));
   ASSERT_NE(highest, 0u);
-  EXPECT_LT(highest - lowest, 16u * 1024) << "the stack grew by " << (highest - lowest) << " bytes over " << depth
-                                          << " levels";
+  EXPECT_LT(highest - lowest, 16u * 1024)
+      << "the stack grew by " << (highest - lowest) << " bytes over " << depth << " levels";
 }
 
 }  // namespace
