@@ -3,6 +3,7 @@
 // shown, and a stack that does not grow with the depth.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "WalkStep.h"
 #include "archive/ZipBuilder.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/Locale.h"
 
 namespace {
 
@@ -112,17 +114,48 @@ TEST_F(LongPathWalkTest, AHangulTreePastTheLimitIsWalkedAndShownByItsRealPath) {
   EXPECT_EQ(Text(dialog.m_staticScannedFile), Utf16("압축.zip"));
 }
 
-class DeepWalkTest : public StepScanTest {};
+class DeepWalkTest : public StepScanTest {
+ protected:
+  // A chain of `depth` folders named "a" under the root, the deepest holding
+  // a file "f". Made from the bottom up by short renames (a new folder
+  // takes the chain so far), as a path thousands of units long costs a
+  // system that resolves it name by name dearly at every call.
+  void MakeChain(std::size_t depth) {
+    const std::filesystem::path root = NativeRoot();
+    drive.MakeFile(u"a\\f");
+    for (std::size_t level = 1; level < depth; ++level) {
+      std::filesystem::create_directory(root / "w");
+      std::filesystem::rename(root / "a", root / "w" / "a");
+      std::filesystem::rename(root / "w", root / "a");
+    }
+  }
+  // The drive's folder as the machine names it: Wine shows the machine's
+  // root as drive Z:.
+  std::filesystem::path NativeRoot() const {
+    std::string path = drive.nativeRoot();
+#ifdef _WIN32
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    path = "Z:" + path;
+#endif
+    return std::filesystem::path(path);
+  }
+};
 
 TEST_F(DeepWalkTest, ATreeOfOneLetterFoldersAsDeepAsThePlatformListsIsWalkedOnAStackThatDoesNotGrow) {
+#ifdef _WIN32
+  // Wine's listing of a folder costs time with the square of its depth
+  // (170 ms at 2,000 levels, where GetFileAttributesW takes 1): the walk,
+  // which no locale changes, is watched in one run of the two.
+  if (!platform::testing::UseUiLanguage(0x0809)) GTEST_SKIP() << "walked in the English run";
+#endif
   // Each level adds "/a" on the machine; the deepest holds a file "f".
   const std::size_t depth = (kNativePathBytes - drive.nativeRoot().size() - 2) / 2;
   ASSERT_GT(depth, 1900u);
-  std::u16string deepest;
-  deepest.reserve(depth * 2);
-  for (std::size_t level = 0; level < depth; ++level) deepest += level == 0 ? u"a" : u"\\a";
+  MakeChain(depth);
   drive.MakeFile(u"top.txt");
-  drive.MakeFile(deepest + u"\\f");
+  std::u16string holder = u"a";
+  for (std::size_t level = 2; level < depth; ++level) holder += u"\\a";
 
   // Where the frames of the step's calls lie, from the shallowest level to
   // the deepest: a walk that recursed would take kilobytes a level.
@@ -137,7 +170,7 @@ TEST_F(DeepWalkTest, ATreeOfOneLetterFoldersAsDeepAsThePlatformListsIsWalkedOnAS
   dialog.step = nullptr;
 
   EXPECT_EQ(dialog.m_fileCount, 2);
-  EXPECT_EQ(dialog.m_staticFolder.GetWindowText().str(), drive.path(deepest.substr(0, deepest.size() - 2)));
+  EXPECT_EQ(dialog.m_staticFolder.GetWindowText().str(), drive.path(holder));
   ASSERT_NE(highest, 0u);
   EXPECT_LT(highest - lowest, 16u * 1024)
       << "the stack grew by " << (highest - lowest) << " bytes over " << depth << " levels";
