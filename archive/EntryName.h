@@ -5,9 +5,15 @@
 #include <cstddef>
 
 constexpr std::size_t kEntryNameUnits = 260;
+// The longest stored name (its length field has 16 bits) and a terminator;
+// UTF-8 never needs more UTF-16 units than bytes.
+constexpr std::size_t kWholeNameUnits = 65536;
 
 // raw holds rawLength stored bytes, not necessarily terminated. The name ends
 // at the first zero byte; bytes that are not UTF-8 become U+FFFD. A name that
 // would not fit in 259 units is cut at a character boundary, so the result is
 // always terminated within kEntryNameUnits. Gives the name's length in units.
 std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]);
+// The same for the whole stored name (rawLength below kWholeNameUnits), never
+// cut: what the record's name is cut from. whole holds kWholeNameUnits units.
+std::size_t MakeWholeEntryName(const char* raw, std::size_t rawLength, char16_t* whole);

@@ -56,6 +56,11 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why);
 // index -1 is the count query; 0 and up ask for that entry. entry's index,
 // name and uncompressedSize are cleared first, whatever happens next.
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry);
+// The whole decoded and cleaned name of the entry that the latest successful
+// request answered, however long its stored name: the record's name holds no
+// more than the cleaned form of its first 259 bytes. Empty before the first
+// entry; valid until the next request on the handle or its close.
+const char16_t* GetArchiveEntryWholeName(const ZipHandle* handle);
 // Closes the archive and destroys the handle (unless the result is nonzero).
 ZipResult CloseArchive(ZipHandle* handle);
 
