@@ -2,10 +2,12 @@
 // under which key; and a whole scan from the walk to the report's bytes.
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ScanDialogFixture.h"
+#include "archive/LongNames.h"
 #include "archive/ZipBuilder.h"
 #include "engine/FileExtension.h"
 #include "platform/File.h"
@@ -82,6 +84,28 @@ TEST_F(ArchiveAnalysisTest, FilesEveryEntryWithBothSizesUnderItsLowerCasedExtens
   EXPECT_EQ(Stat(u"").averageRatio, 1.0f);                  // stored: compressed equals uncompressed
   ExtensionStat none{};
   EXPECT_FALSE(dialog.m_stats.Lookup(u".txt", none));
+}
+
+// However long the stored name, the key is its whole name's extension: the
+// record's cut would leave most of these under "" or ".".
+TEST_F(ArchiveAnalysisTest, FilesAnEntryUnderTheExtensionOfItsWholeName) {
+  ziptest::Archive archive;
+  std::map<std::u16string, std::uint64_t> expected{{u".txt", 1}};
+  archive.Add("short.txt", "1234", 0);
+  for (const auto& c : longnames::LongNameCases()) {
+    archive.Add(c.stored, "1234", 0);
+    ++expected[Utf16(c.key)];
+  }
+  PutArchive(u"long.zip", archive);
+
+  dialog.AnalyzeArchive(drive.root().c_str(), u"long.zip");
+
+  EXPECT_EQ(dialog.m_stats.GetCount(), static_cast<int>(expected.size()));
+  for (const auto& [key, count] : expected) {
+    SCOPED_TRACE(platform::testing::Utf8(key.substr(0, 40)));
+    EXPECT_EQ(Stat(key.c_str()).occurrences, count);
+    EXPECT_EQ(Stat(key.c_str()).totalSize, 4 * count);
+  }
 }
 
 TEST_F(ArchiveAnalysisTest, BuildsThePathWithOneBackslashWhateverTheFolderEndsIn) {
