@@ -145,3 +145,32 @@ std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&nam
 std::size_t MakeWholeEntryName(const char* raw, std::size_t rawLength, char16_t* whole) {
   return MakeName(raw, rawLength, whole, kLongestWholeName);
 }
+
+std::size_t MakeEntryNameEnd(const char* raw, std::size_t rawLength, char16_t* piece) {
+  piece[0] = u'\0';
+  if (!raw) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
+  const void* zero = std::memchr(bytes, 0, rawLength);
+  const std::size_t end =
+      zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - bytes) : rawLength;
+  // UTF-8 keeps every ASCII byte as that unit and makes no ASCII unit of any
+  // other byte, and an ASCII byte ends whatever sequence came before it: the
+  // dot is found in the bytes, and what follows it decodes alone as it does
+  // within the whole name.
+  std::size_t dot = end;
+  while (dot > 0 && bytes[dot - 1] != '.' && bytes[dot - 1] != '\\' && bytes[dot - 1] != ' ') --dot;
+  if (dot == 0 || bytes[dot - 1] != '.') return 0;
+  --dot;
+  // Cleaning only ever moves its start past this dot (the last one) by a
+  // parent step that ends right after it, or by a drive prefix of the dot
+  // and a colon; it cannot jump over it otherwise.
+  const unsigned char next = dot + 1 < end ? bytes[dot + 1] : 0;
+  const bool stepEndsAfter =
+      next == '/' && dot >= 2 && bytes[dot - 1] == '.' && (bytes[dot - 2] == '/' || bytes[dot - 2] == '\\');
+  if (stepEndsAfter || next == ':') return MakeName(raw, end, piece, kLongestWholeName);
+  const int units = platform::MultiByteToWideChar(platform::CP_UTF8, 0, raw + dot, static_cast<int>(end - dot),
+                                                  piece, static_cast<int>(kLongestWholeName));
+  const std::size_t decodedUnits = units > 0 ? static_cast<std::size_t>(units) : 0;
+  piece[decodedUnits] = u'\0';
+  return decodedUnits;
+}

@@ -14,6 +14,14 @@ constexpr std::size_t kWholeNameUnits = 65536;
 // would not fit in 259 units is cut at a character boundary, so the result is
 // always terminated within kEntryNameUnits. Gives the name's length in units.
 std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]);
-// The same for the whole stored name (rawLength below kWholeNameUnits), never
-// cut: what the record's name is cut from. whole holds kWholeNameUnits units.
+// The whole stored name (rawLength below kWholeNameUnits), never cut: what
+// the record's name is cut from. whole holds kWholeNameUnits units.
 std::size_t MakeWholeEntryName(const char* raw, std::size_t rawLength, char16_t* whole);
+// The final piece of the whole stored name (rawLength below kWholeNameUnits)
+// in which a file name's extension lies, as the shell finds it (the last dot
+// after which no backslash or space follows), decoded and cleaned as above:
+// the text from that dot on, or empty when there is no such dot. Only where
+// cleaning could remove that dot (a parent step ending right after it, or a
+// colon after it) is the whole name decoded and cleaned, and all of it given.
+// piece holds kWholeNameUnits units. Gives the piece's length in units.
+std::size_t MakeEntryNameEnd(const char* raw, std::size_t rawLength, char16_t* piece);

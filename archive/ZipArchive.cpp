@@ -47,12 +47,12 @@ class OpenedEntry {
 
 }  // namespace
 
-// The whole name of an entry stored with more bytes than the record's name
-// holds, both as stored and decoded; made for the first such entry of an
-// archive and used for every later one.
+// An entry stored with more name bytes than the record's name holds: its
+// whole stored name and the end of it that holds its extension; made for the
+// first such entry of an archive and used for every later one.
 struct ZipLongName {
   char raw[kWholeNameUnits - 1];
-  char16_t whole[kWholeNameUnits];
+  char16_t end[kWholeNameUnits];
 };
 
 struct ZipArchiveState {
@@ -63,7 +63,7 @@ struct ZipArchiveState {
   ZipEntry cachedEntry{};
   std::int64_t cachedIndex = -1;
   std::unique_ptr<ZipLongName> longName;
-  // Whether the cached entry's whole name is longName's, else its record's.
+  // Whether the cached entry's name ends in longName's, else in its record's.
   bool cachedNameIsLong = false;
   // Where the cursor stands when minizip cannot tell (after a failed move).
   std::int64_t cursor = 0;
@@ -241,7 +241,7 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
 
   entry->index = index;
   const std::size_t nameUnits = MakeEntryName(raw, recordLength, entry->name);
-  if (longName) MakeWholeEntryName(raw, info.size_filename, state.longName->whole);
+  if (longName) MakeEntryNameEnd(raw, info.size_filename, state.longName->end);
   state.cachedNameIsLong = longName;
   entry->compressedSize = info.compressed_size;
   entry->uncompressedSize = info.uncompressed_size;
@@ -325,10 +325,10 @@ ZipResult CloseArchive(ZipHandle* handle) {
   return ZRES_OK;
 }
 
-const char16_t* GetArchiveEntryWholeName(const ZipHandle* handle) {
+const char16_t* GetArchiveEntryNameEnd(const ZipHandle* handle) {
   if (!handle || handle->kind != kZipHandleArchive || !handle->state) return u"";
   const ZipArchiveState& state = *handle->state;
-  return state.cachedNameIsLong ? state.longName->whole : state.cachedEntry.name;
+  return state.cachedNameIsLong ? state.longName->end : state.cachedEntry.name;
 }
 
 ZipCursorMoves GetArchiveCursorMoves(const ZipHandle* handle) {

@@ -37,7 +37,7 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
     // Folders and empty files have no ratio to add.
     if (entry.uncompressedSize == 0 || entry.compressedSize == 0) continue;
     // From the whole name: the record's may be cut before the extension.
-    key = FindExtension(GetArchiveEntryWholeName(archive.get()));
+    key = FindExtension(GetArchiveEntryNameEnd(archive.get()));
     key.MakeLower();
     m_stats.Update(key, entry.compressedSize, entry.uncompressedSize);
   }

@@ -121,7 +121,7 @@ TEST_F(OutOfMemoryTest, AnEntryReadWithoutMemorySaysSoAndTheHandleStaysUsable) {
   }
 }
 
-// The buffers for whole names are taken at the first long name: without them
+// The buffers for long names are taken at the first of them: without them
 // that request says so, the entries before it stay answered, and the same
 // request succeeds once memory is back.
 TEST_F(OutOfMemoryTest, ALongNameWithoutRoomForItsWholeNameSaysSo) {
@@ -137,9 +137,9 @@ TEST_F(OutOfMemoryTest, ALongNameWithoutRoomForItsWholeNameSaysSo) {
   EXPECT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OUT_OF_MEMORY);
   testing_memory::StopFailingAllocations();
   EXPECT_TRUE(testing_memory::AnAllocationFailed());
-  EXPECT_EQ(std::u16string(GetArchiveEntryWholeName(zip.get())), u"short.txt");
+  EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), u"short.txt");
   ASSERT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OK);
-  EXPECT_EQ(std::u16string(GetArchiveEntryWholeName(zip.get())), platform::testing::Utf16(longName));
+  EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), u".pdf");
 }
 
 }  // namespace
