@@ -32,10 +32,11 @@ void Ask(ZipHandle* zip, std::int64_t index, std::int64_t count) {
   Require(std::find(entry.name, entry.name + 260, u'\0') != entry.name + 260);
   Require((result == ZRES_BAD_ARGUMENT) == (index < -1 || index >= count));
   if (result == ZRES_OK) Require(entry.index == (index == -1 ? count : index));
+  else
+    Require(entry.index == 0 && entry.name[0] == u'\0' && entry.uncompressedSize == 0 &&
+            entry.compressedSize == 0xC0FFEE);
   // Read to its terminator, which lies within the longest name a record can hold.
   Require(std::char_traits<char16_t>::length(GetArchiveEntryNameEnd(zip)) < 65536);
-  else Require(entry.index == 0 && entry.name[0] == u'\0' && entry.uncompressedSize == 0 &&
-               entry.compressedSize == 0xC0FFEE);
 }
 
 }  // namespace
