@@ -648,8 +648,8 @@ def case_report_on_full_disk(s):
 
 # A tree of Hangul folders: each level's name is 13 syllables, 14 units
 # with its backslash; 30 levels pass 420 units (1,200 bytes on Linux).
-HANGUL_FOLDER = '한국어폴더이름입니다열글자'
-HANGUL_LEVELS = 30
+DEEP_HANGUL_NAME = '한국어폴더이름입니다열글자'
+DEEP_HANGUL_LEVELS = 30
 DEEP_LETTER = 'W'
 
 
@@ -662,8 +662,8 @@ def deep_hangul_drive(root):
         return
     shutil.rmtree(root, ignore_errors=True)
     folder = root
-    for level in range(1, HANGUL_LEVELS + 1):
-        folder = os.path.join(folder, HANGUL_FOLDER)
+    for level in range(1, DEEP_HANGUL_LEVELS + 1):
+        folder = os.path.join(folder, DEEP_HANGUL_NAME)
         os.makedirs(folder)
         if level % 10 == 0:
             with open(os.path.join(folder, '보고서%d.txt' % level), 'w') as f:
@@ -694,7 +694,7 @@ def case_deep_hangul_folder(s):
     check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
     check(v['text.%d' % ID_SCANNED] == '압축.zip', 'scanned %r' % v['text.%d' % ID_SCANNED])
     # The deepest folder holds no folder: its parent is the last one shown.
-    holder = DEEP_LETTER + ':\\' + '\\'.join([HANGUL_FOLDER] * (HANGUL_LEVELS - 1))
+    holder = DEEP_LETTER + ':\\' + '\\'.join([DEEP_HANGUL_NAME] * (DEEP_HANGUL_LEVELS - 1))
     check(len(holder) > 400, 'the tree passes the classic limit')
     check(v['text.%d' % ID_FOLDER] == holder, 'folder %r' % v['text.%d' % ID_FOLDER])
     check(s.wait_exit(p) == 0, 'exit code')
