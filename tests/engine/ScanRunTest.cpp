@@ -327,6 +327,7 @@ TEST_F(ScanRunTest, TheClosingBoxesAreInTheUsersLanguage) {
   const Case cases[] = {
       {0x0412, platform::testing::Utf16("드라이브를 읽을 수 없습니다:\r\n") + root},
       {0x0809, u"The drive could not be read:\r\n" + root},
+      {0x0409, u"The drive could not be read:\r\n" + root},
       {0x0407, u"The drive could not be read:\r\n" + root},
   };
   int checked = 0;
