@@ -377,7 +377,7 @@ TEST_F(ScanRunTest, AReadOnlyReportIsKeptAndSaidToBeUnwritten) {
   dialog.OnStart();
 
   EXPECT_EQ(dialog.m_fileCount, 2);
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_EQ(report, "an earlier report");
