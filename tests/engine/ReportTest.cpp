@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::uint16_t kKorean = 0x412;
 constexpr std::uint16_t kEnglish = 0x809;
+// Languages with no table of their own: US English and one that is not English.
+constexpr std::uint16_t kEnglishUs = 0x409;
+constexpr std::uint16_t kGerman = 0x407;
 
 const std::string kEnglishHeader =
     "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
@@ -107,6 +110,8 @@ TEST_P(OneRowReport, IsHeaderRowFooter) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, OneRowReport,
                          ::testing::Values(OneRowCase{"English1252", kEnglish, 1252, kEnglishHeader, 194},
+                                           OneRowCase{"EnglishUs1252", kEnglishUs, 1252, kEnglishHeader, 194},
+                                           OneRowCase{"German1252", kGerman, 1252, kEnglishHeader, 194},
                                            OneRowCase{"Korean949", kKorean, 949, kKoreanHeader949, 180},
                                            // Three bytes for each Hangul syllable: more than two bytes
                                            // a code unit, still written whole.
