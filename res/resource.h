@@ -12,6 +12,8 @@
 #define IDS_DRIVE_UNREAD 120
 #define IDS_REPORT_UNWRITTEN 121
 #define IDS_REPORT_NO_MEMORY 122
+// The report of an empty table, in the language of the other texts.
+#define IDS_NO_ITEMS 124
 #define IDR_MAINFRAME 128
 #define IDM_ABOUTBOX 0x0010
 
