@@ -13,6 +13,8 @@
 #define IDS_REPORT_UNWRITTEN 121
 #define IDS_REPORT_NO_MEMORY 122
 #define IDS_DRIVE_NOT_READ_TO_END 123
+// The report of an empty table, in the language of the other texts.
+#define IDS_NO_ITEMS 124
 #define IDR_MAINFRAME 128
 #define IDM_ABOUTBOX 0x0010
 

@@ -49,10 +49,10 @@ TEXTS = {
 # The report's fixed pieces per UI language, and the system code page that
 # the locale of the run gives.
 REPORT = {
-    'ko': {'codepage': 'cp949',
+    'ko': {'codepage': 'cp949', 'no_items': '항목이 없습니다.',
            'header': '<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td>'
                      '<td>원본 파일 크기의 총합</td></tr>'},
-    'en': {'codepage': 'cp1252',
+    'en': {'codepage': 'cp1252', 'no_items': 'There are no items.',
            'header': '<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td>'
                      '<td>Occurance</td><td>Total Real File Size</td></tr>'},
 }
@@ -260,7 +260,7 @@ def small_drive_report(lang):
 
 
 def no_items_report(lang):
-    return '항목이 없습니다.'.encode(REPORT[lang]['codepage'], errors='replace')
+    return REPORT[lang]['no_items'].encode(REPORT[lang]['codepage'])
 
 
 def read_bytes(path):
