@@ -2,6 +2,7 @@
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
+#include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
 
 void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileName) {
@@ -12,6 +13,8 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
   path.TrimRight(u"\\");
   path += u"\\";
   path += fileName;
+  // An archive deep in the tree is opened by the long form of its path.
+  platform::MakeSystemPath(path);
 
   ZipResult opened = ZRES_OK;
   unique_zip archive(OpenArchive(path, &opened));
@@ -34,10 +37,10 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
       return;
     }
     if (read != ZRES_OK) continue;
-    const char16_t* extension = FindExtension(entry.name);
     // Folders and empty files have no ratio to add.
     if (entry.uncompressedSize == 0 || entry.compressedSize == 0) continue;
-    key = extension;
+    // From the whole name: the record's may be cut before the extension.
+    key = FindExtension(GetArchiveEntryNameEnd(archive.get()));
     key.MakeLower();
     m_stats.Update(key, entry.compressedSize, entry.uncompressedSize);
   }

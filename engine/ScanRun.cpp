@@ -17,7 +17,7 @@ namespace {
 // A root holding nothing fails to list as well (it has no "." entries), with
 // "file not found": the root itself is asked whether it is there.
 bool DriveCouldNotBeRead(const char16_t* root, int listing) {
-  if (listing == 0) return false;
+  if (listing == 0 || listing == CQuorbelDlg::kDriveLost) return false;
   if (static_cast<std::uint32_t>(listing) != ERROR_FILE_NOT_FOUND) return true;
   char16_t folder[MAX_PATH + 1];
   if (FormatBounded(folder, sizeof folder / sizeof folder[0], u"%s\\", root) != S_OK) return true;
@@ -46,6 +46,16 @@ void EmptyReport(unique_hfile& file, const CString& path) {
   if (SetFilePointerEx(file.get(), 0, nullptr, FILE_BEGIN) && SetEndOfFile(file.get())) return;
   file.reset();
   DeleteFileW(path);
+}
+
+// A box of a text of the string table, in the user's language, with what it
+// is about on a line of its own.
+void SayAbout(UINT textId, const char16_t* subject) {
+  CString text;
+  text.LoadString(textId);
+  text += u"\r\n";
+  text += subject;
+  AfxMessageBox(text, MB_OK, 0);
 }
 
 }  // namespace
@@ -79,6 +89,7 @@ void CQuorbelDlg::OnStart() {
   NotingShortage([&] { listing = ScanFolder(root); });
   const bool outOfMemory = MemoryRanShort();
   const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
+  const bool driveLost = !outOfMemory && listing == kDriveLost;
 
   m_btnStart.EnableWindow(TRUE);
   m_comboDrive.EnableWindow(TRUE);
@@ -87,6 +98,7 @@ void CQuorbelDlg::OnStart() {
   // Memory that runs out while the report is written leaves it unwritten.
   bool reportWritten = false;
   if (!outOfMemory) NotingShortage([&] { reportWritten = WriteReport(); });
+  const bool noMemory = MemoryRanShort();
   if (m_reportFile && !reportWritten) EmptyReport(m_reportFile, m_reportPath);
   m_reportFile.reset();
 
@@ -94,16 +106,16 @@ void CQuorbelDlg::OnStart() {
   if (driveUnread) {
     // Said before a failed report: the scan read nothing of this drive, so
     // whatever the report holds is not its result.
-    CString text(u"The drive could not be read:\r\n");
-    text += root;
-    AfxMessageBox(text, MB_OK, 0);
+    SayAbout(IDS_DRIVE_UNREAD, root);
+  } else if (driveLost) {
+    // The report holds what was read before the drive went away: not the
+    // drive's result, whether it could be written or not.
+    SayAbout(IDS_DRIVE_NOT_READ_TO_END, root);
   } else if (reportCreated && reportWritten) {
     AfxMessageBox(u"Finished", MB_OK, 0);
   } else {
     // "Finished" would claim a report that is not there.
-    CString text(u"The report could not be written:\r\n");
-    text += m_reportPath;
-    AfxMessageBox(text, MB_OK, 0);
+    SayAbout(reportCreated && noMemory ? IDS_REPORT_NO_MEMORY : IDS_REPORT_UNWRITTEN, m_reportPath);
   }
 }
 

@@ -38,17 +38,21 @@ ID_SCANNED, ID_ZIPS, ID_FOLDER, ID_FILES = 1005, 1006, 1007, 1008
 VK_ESCAPE = 0x1B
 
 TEXTS = {
-    'ko': {'label': '검사 드라이브', 'start': '시작', 'ok': '확인', 'about_version': 'Quorbel 버전 1.0'},
-    'en': {'label': 'Select Drive', 'start': 'Start', 'ok': 'OK', 'about_version': 'Quorbel 버전 1.0'},
+    'ko': {'label': '검사 드라이브', 'start': '시작', 'ok': '확인', 'about_caption': 'Quorbel 정보',
+           'about_version': 'Quorbel 버전 1.0',
+           'drive_unread': '드라이브를 읽을 수 없습니다:', 'report_unwritten': '보고서를 쓸 수 없습니다:'},
+    'en': {'label': 'Select Drive', 'start': 'Start', 'ok': 'OK', 'about_caption': 'About Quorbel',
+           'about_version': 'Quorbel version 1.0',
+           'drive_unread': 'The drive could not be read:', 'report_unwritten': 'The report could not be written:'},
 }
 
 # The report's fixed pieces per UI language, and the system code page that
 # the locale of the run gives.
 REPORT = {
-    'ko': {'codepage': 'cp949',
+    'ko': {'codepage': 'cp949', 'no_items': '항목이 없습니다.',
            'header': '<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td>'
                      '<td>원본 파일 크기의 총합</td></tr>'},
-    'en': {'codepage': 'cp1252',
+    'en': {'codepage': 'cp1252', 'no_items': 'There are no items.',
            'header': '<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td>'
                      '<td>Occurance</td><td>Total Real File Size</td></tr>'},
 }
@@ -128,6 +132,8 @@ class Session:
         markup = os.path.join(self.build, 'e2e-fixtures', 'markup')
         one_archive_drive(markup, ['f' + key for key in markup_keys()])
         self.map_drive('F', markup)
+        long_names_drive(os.path.join(self.build, 'e2e-fixtures', 'long-names'))
+        self.map_drive(LONG_NAMES_LETTER, os.path.join(self.build, 'e2e-fixtures', 'long-names'))
         for letter, (name, entry_names) in DISTINCT_DRIVES.items():
             folder = os.path.join(self.build, 'e2e-fixtures', name)
             one_archive_drive(folder, entry_names)
@@ -143,6 +149,7 @@ class Session:
             f.write('a file where a drive should be\n')
         self.map_drive('H', not_a_folder)
         self.unmap_drive('Q')
+        map_deep_hangul_drive(self)
         # The server and Wine's services, started once and detached.
         self.wine(['wine', 'cmd', '/c', 'exit'], check_rc=False)
 
@@ -263,7 +270,7 @@ def small_drive_report(lang):
 
 
 def no_items_report(lang):
-    return '항목이 없습니다.'.encode(REPORT[lang]['codepage'], errors='replace')
+    return REPORT[lang]['no_items'].encode(REPORT[lang]['codepage'])
 
 
 def read_bytes(path):
@@ -366,6 +373,73 @@ DISTINCT_DRIVES = {
 }
 
 
+# Entries whose stored names pass the 259 bytes that the entry record keeps:
+# each is filed under the extension of its whole name. Names and keys.
+LONG_NAMES_LETTER = 'N'
+HANGUL_FOLDER = '한국어폴더이름입니다열글자/'
+
+
+def long_names_entries():
+    return [
+        ('short.txt', '.txt'),
+        (HANGUL_FOLDER * 8 + '보고서.txt', '.txt'),  # 333 bytes, the cut inside a syllable
+        ('a' * 300 + '.pdf', '.pdf'),
+        ('a' * 256 + '.한', '.한'),  # the cut inside the extension's syllable
+        ('a' * 259 + '.' + 'k' * 740, '.' + 'k' * 740),  # the cut on the dot: a key of 741 units
+        ('a' * 257 + HANGUL_FOLDER * 1631 + 'b' * 29 + '/x.TAR.Gz', '.gz'),  # 65,535 bytes
+    ]
+
+
+def long_names_drive(root):
+    """One archive of long-named stored one-byte entries and a text file,
+    made once and kept (the mark of a finished fixture stands beside it)."""
+    marker = root + '.complete'
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
+    with zipfile.ZipFile(os.path.join(root, 'names.zip'), 'w', zipfile.ZIP_STORED) as z:
+        for name, _ in long_names_entries():
+            z.writestr(name, b'x')
+    with open(os.path.join(root, 'notes.txt'), 'w') as f:
+        f.write('not an archive\n')
+    open(marker, 'w').close()
+
+
+def counted_report(lang, keys):
+    """The report of keys met once or more with a ratio of 1 and one byte
+    each, in the table's order: chains newest key first."""
+    counts = {}
+    for key in keys:
+        counts[key] = counts.get(key, 0) + 1
+    buckets = [[] for _ in range(17)]
+    for key in counts:
+        buckets[hash_key(key) % 17].append(key)
+    parts = [REPORT[lang]['header']]
+    for chain in buckets:
+        for key in reversed(chain):
+            parts.append('<tr><td>%s</td><td>100.000000%%</td><td>%d</td><td>%d</td></tr>\r\n' %
+                         (key, counts[key], counts[key]))
+    parts.append('</table>')
+    return ''.join(parts).encode(REPORT[lang]['codepage'], errors='replace')
+
+
+def case_long_entry_names(s):
+    """Entries of up to 65,535-byte names are filed under their whole name's
+    extension: none under the empty one that the record's cut would give."""
+    entries = long_names_entries()
+    check(len(entries[1][0].encode()) == 333 and len(entries[-1][0].encode()) == 65535, 'fixture name lengths')
+    clear_report(s)
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'select', LONG_NAMES_LETTER, 'click', ID_START, 'wait-box', 60000,
+                'text', ID_ZIPS, 'text', ID_FILES, 'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+    check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
+    check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
+    check(v['text.%d' % ID_FILES] == '2', 'files %r' % v['text.%d' % ID_FILES])
+    check(s.wait_exit(p) == 0, 'exit code')
+    expect_report(s, counted_report(s.lang, [key for _, key in entries]))
+
+
 # -- the cases ----------------------------------------------------------------
 
 def report_unix(s):
@@ -442,10 +516,11 @@ def case_escape_while_idle(s):
 
 def case_about_from_system_menu(s):
     p = s.launch()
-    v = s.drive('find-main', 60000, 'sysmenu-last', 'dialog', 'Quorbel 정보', 20000, 'close', 'wait-gone', 20000)
+    t = TEXTS[s.lang]
+    v = s.drive('find-main', 60000, 'sysmenu-last', 'dialog', t['about_caption'], 20000, 'close', 'wait-gone', 20000)
     texts = [c.split('|', 2)[2] for k, c in sorted(v.items()) if k.startswith('dialog.control.')]
-    check('Quorbel 버전 1.0' in texts, 'About texts %r' % texts)
-    check('Copyright (C) 2026 Quorbel' in texts and '확인' in texts, 'About texts %r' % texts)
+    check(t['about_version'] in texts, 'About texts %r' % texts)
+    check('Copyright (C) 2026 Quorbel' in texts and t['ok'] in texts, 'About texts %r' % texts)
     check(s.wait_exit(p) == 0, 'exit code')
 
 
@@ -477,7 +552,7 @@ def case_report_cannot_be_written(s):
         p = s.launch()
         v = s.drive('find-main', 60000, 'select', 'D', 'click', ID_START, 'wait-box', 60000,
                     'text', ID_FILES, 'box-ok', 'close', 'wait-gone', 20000)
-        check(v['box.text'] == 'The report could not be written:\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
+        check(v['box.text'] == TEXTS[s.lang]['report_unwritten'] + '\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
         check(v['text.%d' % ID_FILES] == '3', 'the scan still counted: %r' % v['text.%d' % ID_FILES])
         check(s.wait_exit(p) == 0, 'exit code')
     finally:
@@ -486,7 +561,6 @@ def case_report_cannot_be_written(s):
 
 # -- the About box: modal to the main dialog, both dialogs centred ----------
 
-ABOUT_CAPTION = 'Quorbel 정보'
 # What Xvfb's screen gives here: no window manager, so no task bar either.
 WORK_AREA = (0, 0, 1024, 768)
 
@@ -510,10 +584,11 @@ def inside(rect, area):
 
 
 def case_about_is_modal_and_dialogs_centred(s):
+    caption = TEXTS[s.lang]['about_caption']
     p = s.launch()
     v = s.drive('find-main', 60000, 'rect', 'workarea', 'main-state', 'before',
-                'sysmenu-last', 'window', ABOUT_CAPTION, 20000, 'main-state', 'open',
-                'dialog', ABOUT_CAPTION, 20000, 'main-state', 'after')
+                'sysmenu-last', 'window', caption, 20000, 'main-state', 'open',
+                'dialog', caption, 20000, 'main-state', 'after')
     area = tuple(int(n) for n in v['workarea'].split(','))
     check(area == WORK_AREA, 'work area %r' % (area,))
     main = place(v['rect'])
@@ -564,8 +639,8 @@ def case_distinct_extensions(s):
 
 def case_drive_cannot_be_read(s):
     """A missing drive and one that is a file are said; an empty one finishes."""
-    for letter, box in (('G', 'Finished'), ('Q', 'The drive could not be read:\r\nQ:'),
-                        ('H', 'The drive could not be read:\r\nH:')):
+    unread = TEXTS[s.lang]['drive_unread'] + '\r\n'
+    for letter, box in (('G', 'Finished'), ('Q', unread + 'Q:'), ('H', unread + 'H:')):
         clear_report(s)
         p = s.launch()
         v = s.drive('find-main', 60000, 'select', letter, 'click', ID_START, 'wait-box', 60000,
@@ -592,13 +667,68 @@ def case_report_on_full_disk(s):
         p = s.launch()
         v = s.drive('find-main', 60000, 'select', 'F', 'click', ID_START, 'wait-box', 400000,
                     'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
-        check(v['box.text'] == 'The report could not be written:\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
+        check(v['box.text'] == TEXTS[s.lang]['report_unwritten'] + '\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
         check(s.wait_exit(p) == 0, 'exit code')
         check(os.path.isfile(report_unix(s)), 'the report file is still there')
         check(os.path.getsize(report_unix(s)) == 0, 'a partial report of %d bytes' % os.path.getsize(report_unix(s)))
     finally:
         s.wine(['wineserver', '-k'], check_rc=False)
         subprocess.run(['umount', folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# A tree of Hangul folders: each level's name is 13 syllables, 14 units
+# with its backslash; 30 levels pass 420 units (1,200 bytes on Linux).
+DEEP_HANGUL_NAME = '한국어폴더이름입니다열글자'
+DEEP_HANGUL_LEVELS = 30
+DEEP_LETTER = 'W'
+
+
+def deep_hangul_drive(root):
+    """The small drive's archive in the deepest folder, and a text file on
+    every tenth level: 3 text files and the archive. Made once and kept (the
+    mark of a finished tree lies beside it, not on the drive)."""
+    marker = root + '.complete'
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    folder = root
+    for level in range(1, DEEP_HANGUL_LEVELS + 1):
+        folder = os.path.join(folder, DEEP_HANGUL_NAME)
+        os.makedirs(folder)
+        if level % 10 == 0:
+            with open(os.path.join(folder, '보고서%d.txt' % level), 'w') as f:
+                f.write('level %d\n' % level)
+    with zipfile.ZipFile(os.path.join(folder, '압축.zip'), 'w', zipfile.ZIP_STORED) as z:
+        z.writestr('readme.txt', 'hello ' * 200)
+        z.writestr('data.bin', bytes(range(256)) * 8)
+        z.writestr('folder/', b'')
+    open(marker, 'w').close()
+
+
+def map_deep_hangul_drive(s):
+    folder = os.path.join(s.build, 'e2e-fixtures', 'deep-hangul')
+    deep_hangul_drive(folder)
+    s.map_drive(DEEP_LETTER, folder)
+
+
+def case_deep_hangul_folder(s):
+    """Every file of the deep tree is counted and its archive read: the
+    report is the small drive's, and the folder text shows the real path."""
+    clear_report(s)
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'select', DEEP_LETTER, 'click', ID_START, 'wait-box', 60000,
+                'text', ID_FOLDER, 'text', ID_SCANNED, 'text', ID_ZIPS, 'text', ID_FILES,
+                'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+    check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
+    check(v['text.%d' % ID_FILES] == '4', 'files %r' % v['text.%d' % ID_FILES])
+    check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
+    check(v['text.%d' % ID_SCANNED] == '압축.zip', 'scanned %r' % v['text.%d' % ID_SCANNED])
+    # The deepest folder holds no folder: its parent is the last one shown.
+    holder = DEEP_LETTER + ':\\' + '\\'.join([DEEP_HANGUL_NAME] * (DEEP_HANGUL_LEVELS - 1))
+    check(len(holder) > 400, 'the tree passes the classic limit')
+    check(v['text.%d' % ID_FOLDER] == holder, 'folder %r' % v['text.%d' % ID_FOLDER])
+    check(s.wait_exit(p) == 0, 'exit code')
+    expect_report(s, small_drive_report(s.lang))
 
 
 CASES = [
@@ -614,6 +744,8 @@ CASES = [
     ('markup_report', case_markup_report),
     ('distinct_extensions', case_distinct_extensions),
     ('report_on_full_disk', case_report_on_full_disk),
+    ('deep_hangul_folder', case_deep_hangul_folder),
+    ('long_entry_names', case_long_entry_names),
 ]
 
 

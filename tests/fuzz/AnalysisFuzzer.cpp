@@ -90,7 +90,7 @@ std::unordered_map<std::u16string, Expected> ExpectedTable(const std::u16string&
   for (std::int64_t i = 0; i < count; ++i) {
     if (GetArchiveEntry(zip.get(), i, &entry) != ZRES_OK) continue;
     if (entry.compressedSize == 0 || entry.uncompressedSize == 0) continue;
-    CString key(FindExtension(entry.name));
+    CString key(FindExtension(GetArchiveEntryNameEnd(zip.get())));
     key.MakeLower();
     Expected& expected = table[key.str()];
     expected.occurrences += 1;
