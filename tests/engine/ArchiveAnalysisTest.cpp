@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationFault.h"
 #include "ScanDialogFixture.h"
 #include "archive/ZipBuilder.h"
 #include "engine/FileExtension.h"
@@ -142,6 +143,34 @@ TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) 
 
   EXPECT_EQ(Stat(u".iso").totalSize, 6ull << 30);
   EXPECT_FLOAT_EQ(Stat(u".iso").averageRatio, 0.5f);
+}
+
+// An entry that cannot be read for want of memory, in an archive that opened:
+// its local header is found through minizip (the record's offset is in its
+// zip64 field), whose 16 KiB read buffer is the scan's first allocation of
+// that size, and the one that fails. The entry is missing from the table, so
+// the scan ends as a report that cannot be written.
+TEST_F(ScanDialogTest, AnEntryReadWithoutMemoryEndsTheScanAsAReportThatCannotBeWritten) {
+  ziptest::Archive archive;
+  ziptest::Entry& entry = archive.Add("notes.txt", "some text");
+  entry.central.localOffset = 0xFFFFFFFFu;
+  entry.centralExtra = std::string("\x01\x00\x08\x00", 4) + std::string(8, '\0');  // zip64: offset 0
+  drive.MakeFile(u"a.zip", archive.Build());
+  SelectDrive(drive.letter());
+
+  testing_memory::FailNextAllocationFrom(16 * 1024);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+  ASSERT_TRUE(testing_memory::AnAllocationFailed());
+
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(boxes.texts(),
+            std::vector<std::u16string>{u"The report could not be written:\r\n" + dialog.m_reportPath.str()});
+
+  // With memory, the same archive is read whole.
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), u"Finished");
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
 }
 
 // A scan of a drive holding stored archives from Info-ZIP, 7-Zip and Python's
