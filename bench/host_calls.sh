@@ -5,7 +5,7 @@
 # strace counts the calls of the host scan (preset host-release) over a tree
 # of FILES files (default 10000) and over an empty one, whose calls (start-up,
 # the report) are taken off. The stat family should be one call per archive
-# and one per folder (opendir's own).
+# and none per folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 files=${1:-10000}

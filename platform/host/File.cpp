@@ -59,6 +59,10 @@ bool Conflicts(std::uint32_t access, std::uint32_t share, const FileObject& othe
          (hasRead && !(share & FILE_SHARE_READ)) || (hasWrite && !(share & FILE_SHARE_WRITE));
 }
 
+// Wine's read-only attribute: no write permission for anybody. Decided from
+// the mode, not by asking the system, which lets root write anything.
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 bool Fail(int error, const char* nativePath = nullptr) {
   SetLastError(host::ErrorFromErrno(error, nativePath));
   return false;
@@ -149,6 +153,12 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
   }
   if (fd < 0) {
     fd = ::open(native.text, base | O_CREAT | O_EXCL, mode);
+    // A link that leads nowhere is not a file, but its name is taken: as
+    // Wine does, the file is made where it leads.
+    if (fd < 0 && errno == EEXIST && disposition != CREATE_NEW) {
+      fd = ::open(native.text, base | O_CREAT, mode);
+      existed = fd >= 0;
+    }
     if (fd < 0) {
       if (errno == EEXIST) SetLastError(host::kErrorFileExists);
       else Fail(errno, native.text);
@@ -176,9 +186,11 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
     for (const FileObject* open : OpenFiles()) {
       if (SameFile(*open, info) && Conflicts(access, share, *open)) return refuse(ERROR_SHARING_VIOLATION);
     }
+    const bool truncates = disposition == CREATE_ALWAYS || disposition == kTruncateExisting;
+    // Windows neither writes nor replaces a read-only file.
+    if ((write || truncates) && S_ISREG(info.st_mode) && IsReadOnly(info)) return refuse(ERROR_ACCESS_DENIED);
     // As O_TRUNC would: FIFOs and devices have nothing to cut.
-    if ((disposition == CREATE_ALWAYS || disposition == kTruncateExisting) && S_ISREG(info.st_mode) &&
-        info.st_size != 0) {
+    if (truncates && S_ISREG(info.st_mode) && info.st_size != 0) {
       bool cut = write && ::ftruncate(fd, 0) == 0;
       if (!write) {
         const int writer = ::open(native.text, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
@@ -343,7 +355,17 @@ bool DeleteFileW(const char16_t* path) {
   ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) return Fail(errno, native.text);
-  if (S_ISDIR(info.st_mode)) {
+  if (S_ISLNK(info.st_mode)) {
+    // Wine goes by what the link leads to: nowhere is no file.
+    ++host::Counters().fileStats;
+    struct stat target;
+    if (::stat(native.text, &target) != 0) return Fail(errno, native.text);
+    if (S_ISREG(target.st_mode) && IsReadOnly(target)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+  }
+  if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && IsReadOnly(info))) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
@@ -425,17 +447,22 @@ std::uint32_t GetFileAttributesW(const char16_t* path) {
   }
   std::uint32_t attributes = 0;
   if (S_ISLNK(info.st_mode)) {
-    attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    // What the link leads to, as Wine answers: a link that leads nowhere is
+    // not there, and only a link to a folder is a reparse point.
     ++host::Counters().fileStats;
-    struct stat target;
-    if (::stat(native.text, &target) == 0) info = target;
+    if (::stat(native.text, &info) != 0) {
+      Fail(errno, native.text);
+      return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISDIR(info.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   }
   // Wine has no attributes for a FIFO, a socket or a device.
-  if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+  if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) {
     SetLastError(host::kErrorInvalidParameter);
     return INVALID_FILE_ATTRIBUTES;
   }
   attributes |= S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  if (IsReadOnly(info)) attributes |= FILE_ATTRIBUTE_READONLY;
   // As the listing: a name with a leading dot is hidden.
   const char* name = std::strrchr(native.text, '/');
   if (!native.driveRoot && name && name[1] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;

@@ -1,7 +1,12 @@
-// Folder listings over readdir, in its order. The entry's kind comes from
+// Folder listings over getdents64, in its order. The entry's kind comes from
 // d_type; stat is called only where d_type cannot tell (unknown) and for
 // links, to learn whether they point at a folder. Nothing is allocated per
 // entry: names go straight from the machine's bytes into the caller's record.
+// A folder below the root is opened without following a link in its place:
+// a folder listed as a folder and swapped for a link before the walk comes
+// back to it would otherwise lead the walk out of the drive, or round a loop.
+// The listing reads the descriptor itself: opendir would add a stat, and
+// fdopendir two more calls, to every folder.
 #include "platform/FolderListing.h"
 
 #include <cerrno>
@@ -11,6 +16,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/File.h"
 #include "platform/host/HostCounters.h"
@@ -28,9 +34,15 @@ struct FindObject : host::HandleObject {
   static constexpr host::HandleKind kKind = host::HandleKind::kFind;
   FindObject() : HandleObject(kKind) {}
   ~FindObject() override {
-    if (dir) ::closedir(dir);
+    if (fd >= 0) ::close(fd);
   }
-  DIR* dir = nullptr;
+  int fd = -1;
+  // What one read of the folder gave, and where the next entry starts. A
+  // read takes some hundreds of entries; twice the room made the heap grow
+  // and shrink at every level of a deep tree.
+  std::size_t filled = 0;
+  std::size_t next = 0;
+  alignas(struct dirent64) char entries[16384];
   bool driveRoot = false;
   bool matchAll = true;
   char pattern[1024] = {};
@@ -40,19 +52,20 @@ bool IsDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-bool FollowsToFolder(DIR* dir, const char* name) {
+// What an entry that is not there, or no longer, gives: Wine leaves it out.
+constexpr std::uint32_t kNoEntry = INVALID_FILE_ATTRIBUTES;
+
+std::uint32_t LinkAttributes(int dir, const char* name) {
+  // As Wine reports a link to a folder; a link to anything else is a file,
+  // and a link that leads nowhere (or round a loop) is not listed at all.
   ++host::Counters().listingStats;
   struct stat target;
-  return ::fstatat(::dirfd(dir), name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+  if (::fstatat(dir, name, &target, 0) != 0) return kNoEntry;
+  return S_ISDIR(target.st_mode) ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
+                                 : FILE_ATTRIBUTE_ARCHIVE;
 }
 
-std::uint32_t LinkAttributes(DIR* dir, const char* name) {
-  // As Wine reports a link to a folder; a link to anything else is a file.
-  return FollowsToFolder(dir, name) ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
-                                    : FILE_ATTRIBUTE_ARCHIVE;
-}
-
-std::uint32_t Attributes(DIR* dir, const dirent* entry) {
+std::uint32_t Attributes(int dir, const struct dirent64* entry) {
   switch (entry->d_type) {
     case DT_DIR:
       return FILE_ATTRIBUTE_DIRECTORY;
@@ -61,7 +74,7 @@ std::uint32_t Attributes(DIR* dir, const dirent* entry) {
     case DT_UNKNOWN: {
       ++host::Counters().listingStats;
       struct stat info;
-      if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return FILE_ATTRIBUTE_ARCHIVE;
+      if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return kNoEntry;
       if (S_ISLNK(info.st_mode)) return LinkAttributes(dir, entry->d_name);
       return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     }
@@ -70,10 +83,29 @@ std::uint32_t Attributes(DIR* dir, const dirent* entry) {
   }
 }
 
+// The folder's listing. The root is the drive's own mapping and may be a
+// link; any folder below it must still be a folder, not a link, when opened.
+int OpenFolder(const host::NativePath& folder) {
+  return ::open(folder.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder.driveRoot ? 0 : O_NOFOLLOW));
+}
+
+// The next entry of the folder; null at its end or on an error (errno says).
+const struct dirent64* ReadEntry(FindObject* find) {
+  if (find->next >= find->filled) {
+    const ssize_t n = ::getdents64(find->fd, find->entries, sizeof find->entries);
+    if (n <= 0) return nullptr;
+    find->filled = static_cast<std::size_t>(n);
+    find->next = 0;
+  }
+  const auto* entry = reinterpret_cast<const struct dirent64*>(find->entries + find->next);
+  find->next += entry->d_reclen;
+  return entry;
+}
+
 bool NextEntry(FindObject* find, FindData* data) {
   for (;;) {
     errno = 0;
-    const dirent* entry = ::readdir(find->dir);
+    const struct dirent64* entry = ReadEntry(find);
     if (!entry) {
       SetLastError(errno ? host::ErrorFromErrno(errno) : host::kErrorNoMoreFiles);
       return false;
@@ -84,7 +116,8 @@ bool NextEntry(FindObject* find, FindData* data) {
     if (!find->matchAll && ::fnmatch(find->pattern, name, FNM_CASEFOLD) != 0) continue;
     // A name over the platform's limit could not be opened by its path.
     if (!host::NativeNameToUtf16(name, data->name, kNameUnits)) continue;
-    data->attributes = Attributes(find->dir, entry);
+    data->attributes = Attributes(find->fd, entry);
+    if (data->attributes == kNoEntry) continue;
     // Wine hides what Unix hides.
     if (name[0] == '.' && !IsDotEntry(name)) data->attributes |= FILE_ATTRIBUTE_HIDDEN;
     return true;
@@ -139,8 +172,8 @@ Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
     }
     find->pattern[n] = '\0';
   }
-  find->dir = ::opendir(folder.text);
-  if (!find->dir) {
+  find->fd = OpenFolder(folder);
+  if (find->fd < 0) {
     const int error = errno;
     delete find;
     SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : host::ErrorFromErrno(error));

@@ -31,6 +31,10 @@ class FixtureDrive {
   // bytes, which need not be UTF-8 nor a valid Windows name.
   void MakeNativeFile(const std::string& nativeName, const std::string& bytes = std::string());
   void MakeNativeFolder(const std::string& nativeName);
+  // A symbolic link in the root (or deeper: nativeName may hold '/') whose
+  // target is the machine's text as given, read from the link's folder; it
+  // may lead nowhere.
+  void MakeLink(const std::string& nativeName, const std::string& target);
   // What a Unix folder can hold besides files and folders.
   enum class Special { kFifo, kSocket, kDevice };
   // A FIFO, a socket, or a link to the machine's null device, in the root.
@@ -50,6 +54,9 @@ char16_t UnmappedDriveLetter();
 bool ReadWholeFile(const std::u16string& path, std::string* bytes);
 bool WriteWholeFile(const std::u16string& path, const std::string& bytes);
 bool FileExists(const std::u16string& path);
+// Gives the file Windows' read-only attribute, which Wine keeps as a mode
+// with no write permission for anybody.
+bool MakeReadOnly(const std::u16string& path);
 // A fresh folder for the test's own files, as a platform path.
 std::u16string MakeScratchFolder();
 

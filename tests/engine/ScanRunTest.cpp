@@ -313,6 +313,27 @@ TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
             platform::FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// An earlier report made read-only is neither deleted nor replaced, as
+// Windows refuses both: the scan says so and the earlier report stays.
+TEST_F(ScanRunTest, AReadOnlyReportIsKeptAndSaidToBeUnwritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine run as root replaces a read-only file";
+#else
+  ASSERT_TRUE(platform::testing::WriteWholeFile(ReportPath(), "an earlier report"));
+  ASSERT_TRUE(platform::testing::MakeReadOnly(ReportPath()));
+  MakeFlatTree(2);
+  SelectDrive(drive.letter());
+
+  dialog.OnStart();
+
+  EXPECT_EQ(dialog.m_fileCount, 2);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_EQ(report, "an earlier report");
+#endif
+}
+
 TEST_F(ScanRunTest, TheRootIsTheSelectedLetterAndAColon) {
   drive.MakeFolder(u"sub");
   SelectDrive(drive.letter());

@@ -246,6 +246,95 @@ TEST_F(FileTest, FoldersAndAttributes) {
   EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Links and read-only files, as Windows answers (Wine alike, but for one
+// thing: Wine run as root opens a read-only file for writing and replaces
+// it, where Windows refuses).
+TEST_F(FileTest, LinksAnswerForWhatTheyLeadToAndReadOnlyFilesAreNeitherWrittenNorReplaced) {
+  drive.MakeFile(u"file.zip", "file");
+  drive.MakeFile(u"ro.zip", "kept");
+  ASSERT_TRUE(platform::testing::MakeReadOnly(Path(u"ro.zip")));
+  drive.MakeFolder(u"folder");
+  drive.MakeLink("to-file.zip", "file.zip");
+  drive.MakeLink("to-ro.zip", "ro.zip");
+  drive.MakeLink("to-folder", "folder");
+  drive.MakeLink("nowhere.zip", "missing.zip");
+
+  enum class Call { kAttributes, kOpen, kDelete };
+  struct Case {
+    const char* name;
+    Call call;
+    const char16_t* path;
+    std::uint32_t access;
+    std::uint32_t disposition;
+    std::uint32_t attributes;  // kAttributes: what it gives; others: nonzero when it succeeds
+    std::uint32_t error;
+    bool asWineRunsAsRoot;  // Wine run as root answers the same
+  };
+  constexpr std::uint32_t kFails = INVALID_FILE_ATTRIBUTES;
+  constexpr std::uint32_t kSucceeds = 1, kFailed = 0;
+  constexpr std::uint32_t kReadOnlyFile = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY;
+  const Case cases[] = {
+      {"attributes of a link to a file", Call::kAttributes, u"to-file.zip", 0, 0, FILE_ATTRIBUTE_ARCHIVE,
+       ERROR_SUCCESS, true},
+      {"attributes of a link to a folder", Call::kAttributes, u"to-folder", 0, 0,
+       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, ERROR_SUCCESS, true},
+      {"attributes of a link to nowhere", Call::kAttributes, u"nowhere.zip", 0, 0, kFails, ERROR_FILE_NOT_FOUND,
+       true},
+      {"attributes of a read-only file", Call::kAttributes, u"ro.zip", 0, 0, kReadOnlyFile, ERROR_SUCCESS, true},
+      {"attributes of a link to a read-only file", Call::kAttributes, u"to-ro.zip", 0, 0, kReadOnlyFile,
+       ERROR_SUCCESS, true},
+      {"reading through a link to nowhere", Call::kOpen, u"nowhere.zip", GENERIC_READ, OPEN_EXISTING, kFailed,
+       ERROR_FILE_NOT_FOUND, true},
+      {"reading a read-only file", Call::kOpen, u"ro.zip", GENERIC_READ, OPEN_EXISTING, kSucceeds, ERROR_SUCCESS,
+       true},
+      {"writing a read-only file", Call::kOpen, u"ro.zip", GENERIC_WRITE, OPEN_EXISTING, kFailed,
+       ERROR_ACCESS_DENIED, false},
+      {"writing a read-only file through a link", Call::kOpen, u"to-ro.zip", GENERIC_WRITE, OPEN_ALWAYS, kFailed,
+       ERROR_ACCESS_DENIED, false},
+      {"replacing a read-only file", Call::kOpen, u"ro.zip", GENERIC_WRITE, CREATE_ALWAYS, kFailed,
+       ERROR_ACCESS_DENIED, false},
+      {"replacing a read-only file opened for reading", Call::kOpen, u"ro.zip", GENERIC_READ, CREATE_ALWAYS,
+       kFailed, ERROR_ACCESS_DENIED, false},
+      {"deleting a read-only file", Call::kDelete, u"ro.zip", 0, 0, kFailed, ERROR_ACCESS_DENIED, true},
+      {"deleting a link to a read-only file", Call::kDelete, u"to-ro.zip", 0, 0, kFailed, ERROR_ACCESS_DENIED,
+       true},
+      {"deleting a link to nowhere", Call::kDelete, u"nowhere.zip", 0, 0, kFailed, ERROR_FILE_NOT_FOUND, true},
+  };
+  for (const Case& c : cases) {
+#ifdef _WIN32
+    if (!c.asWineRunsAsRoot) continue;
+#endif
+    SCOPED_TRACE(c.name);
+    SetLastError(12345);
+    std::uint32_t result = 0;
+    switch (c.call) {
+      case Call::kAttributes:
+        result = GetFileAttributesW(Path(c.path).c_str());
+        break;
+      case Call::kOpen:
+        result = static_cast<bool>(Open(Path(c.path), c.access, FILE_SHARE_READ, c.disposition));
+        break;
+      case Call::kDelete:
+        result = DeleteFileW(Path(c.path).c_str());
+        break;
+    }
+    EXPECT_EQ(result, c.attributes);
+    if (c.error != ERROR_SUCCESS) {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
+  }
+  std::string content;
+  EXPECT_TRUE(ReadWholeFile(Path(u"ro.zip"), &content));
+  EXPECT_EQ(content, "kept");
+
+  // A link to nowhere is no file, but its name is taken: the file is made
+  // where it leads, and the name was already there.
+  SetLastError(12345);
+  EXPECT_TRUE(Open(Path(u"nowhere.zip"), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_TRUE(platform::testing::FileExists(Path(u"missing.zip")));
+}
+
 TEST_F(FileTest, ADriveThatIsNotReadyFailsEveryOperation) {
   // Windows says "path not found" for a missing drive; Wine says "file not
   // found" for some operations. Nothing relies on which.

@@ -16,6 +16,7 @@
 
 #ifndef _WIN32
 #include "platform/host/HostCounters.h"
+#include "platform/host/HostDrives.h"
 #else
 #include "platform/win32/ListingForms.h"
 #endif
@@ -127,6 +128,71 @@ TEST_F(FolderListingTest, ALinkToAFolderIsAFolderAndAReparsePoint) {
   const std::uint32_t attributes = platform::GetFileAttributesW(drive.path(u"link").c_str());
   EXPECT_EQ(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// What a listing makes of each kind of link, as Wine lists them: a link that
+// leads nowhere, or only to itself, is not an entry at all.
+TEST_F(FolderListingTest, LinksAreListedByWhatTheyLeadTo) {
+  drive.MakeFile(u"target\\f.txt");
+  drive.MakeFile(u"file.zip");
+  drive.MakeLink("to-folder", "target");
+  drive.MakeLink("to-file.zip", "file.zip");
+  drive.MakeLink("nowhere.zip", "missing.zip");
+  drive.MakeLink("nowhere", "missing");
+  drive.MakeLink("loop.zip", "loop.zip");
+  drive.MakeLink("target/up", "..");
+
+  const Entries root = List(drive.root());
+
+  const Entries expected = {
+      {u"file.zip", platform::FILE_ATTRIBUTE_ARCHIVE},
+      {u"target", FILE_ATTRIBUTE_DIRECTORY},
+      {u"to-file.zip", platform::FILE_ATTRIBUTE_ARCHIVE},
+      {u"to-folder", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+  };
+  EXPECT_EQ(root, expected);
+  EXPECT_EQ(AttributesOf(List(drive.path(u"target")), u"up"),
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A folder listed as a folder and swapped for a link before the walk lists it
+// in turn: the host does not follow the link (a link to ".." would lead the
+// walk round the tree again, one elsewhere out of the drive), Wine does.
+TEST_F(FolderListingTest, AFolderSwappedForALinkAfterItWasListedIsNotListedThrough) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine follows a link that a path names";
+#else
+  drive.MakeFile(u"elsewhere\\outside.txt");
+  drive.MakeFile(u"file.txt");
+  // As for a folder that is gone: the walk passes over it.
+  const char* const targets[] = {"..", "../elsewhere", "/", "../file.txt", "missing"};
+  int n = 0;
+  for (const char* target : targets) {
+    SCOPED_TRACE(target);
+    const std::string name = "sub" + std::to_string(n++);
+    const std::u16string folder = drive.path(u"deep\\" + Utf16(name));
+    drive.MakeFile(folder.substr(3) + u"\\inside.txt");
+    ASSERT_EQ(AttributesOf(List(drive.path(u"deep")), Utf16(name)), FILE_ATTRIBUTE_DIRECTORY);
+    ASSERT_TRUE(platform::DeleteFileW((folder + u"\\inside.txt").c_str()));
+    ASSERT_TRUE(platform::RemoveDirectoryW(folder.c_str()));
+    drive.MakeLink("deep/" + name, target);
+
+    platform::FindData data;
+    platform::SetLastError(0);
+    EXPECT_EQ(platform::FindFirstFileW((folder + u"\\*").c_str(), &data), platform::INVALID_HANDLE_VALUE);
+    EXPECT_EQ(platform::GetLastError(), platform::ERROR_PATH_NOT_FOUND);
+  }
+  // A drive's root is the drive's own mapping, which may well be a link; the
+  // folders under it are still opened as folders.
+  drive.MakeFile(u"real\\sub\\in.txt");
+  drive.MakeLink("root-link", "real");
+  ASSERT_TRUE(platform::host::MapDrive(drive.letter(), drive.nativeRoot() + "/root-link"));
+  const Entries root = List(drive.root());
+  const Entries sub = List(drive.path(u"sub"));
+  platform::host::MapDrive(drive.letter(), drive.nativeRoot());
+  EXPECT_EQ(Names(root), std::vector<std::u16string>{u"sub"});
+  EXPECT_EQ(Names(sub), (std::vector<std::u16string>{u".", u"..", u"in.txt"}));
+#endif
 }
 
 TEST_F(FolderListingTest, KindsComeFromTheDirectoryEntryWithoutStat) {

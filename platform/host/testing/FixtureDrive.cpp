@@ -115,6 +115,11 @@ void FixtureDrive::MakeNativeFolder(const std::string& nativeName) {
   if (::mkdir(path.c_str(), 0777) != 0) Broken("cannot make", path);
 }
 
+void FixtureDrive::MakeLink(const std::string& nativeName, const std::string& target) {
+  const std::string path = native_ + "/" + nativeName;
+  if (::symlink(target.c_str(), path.c_str()) != 0) Broken("cannot link", path);
+}
+
 void FixtureDrive::MakeSpecial(const std::string& nativeName, Special kind) {
   const std::string path = native_ + "/" + nativeName;
   switch (kind) {
@@ -136,6 +141,13 @@ void FixtureDrive::MakeSpecial(const std::string& nativeName, Special kind) {
       return;
     }
   }
+}
+
+bool MakeReadOnly(const std::u16string& path) {
+  host::NativePath native;
+  struct stat info;
+  return host::ResolvePath(path.c_str(), &native) && ::stat(native.text, &info) == 0 &&
+         ::chmod(native.text, info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 char16_t UnmappedDriveLetter() {

@@ -247,6 +247,10 @@ void FixtureDrive::MakeNativeFolder(const std::string& nativeName) {
   RunWithNativeName(*this, nativeName, "mkdir -- \"$n\"");
 }
 
+void FixtureDrive::MakeLink(const std::string& nativeName, const std::string& target) {
+  RunWithNativeName(*this, nativeName, "ln -s -- '" + target + "' \"$n\"");
+}
+
 void FixtureDrive::MakeSpecial(const std::string& nativeName, Special kind) {
   const char* script =
       kind == Special::kFifo ? "mkfifo -- \"$n\""
@@ -254,6 +258,10 @@ void FixtureDrive::MakeSpecial(const std::string& nativeName, Special kind) {
           ? "ln -s /dev/null \"$n\""
           : "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$n\"";
   RunWithNativeName(*this, nativeName, script);
+}
+
+bool MakeReadOnly(const std::u16string& path) {
+  return ::SetFileAttributesW(Wide(path.c_str()), FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 char16_t UnmappedDriveLetter() { return u'L'; }
