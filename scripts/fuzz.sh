@@ -55,15 +55,15 @@ for name in os.listdir(out):
     data = open(os.path.join(out, name), "rb").read()
     open(os.path.join(out + "-analysis", name), "wb").write(b"\0" + data)
 # flags: bit 0 a zip64 end record, the top three bits the count's scale
-# (5: the count byte times 257; 6: times 4; any other: over 8).
+# (5: the count byte times 257; 6: times 4; any other: over 16).
 def described(name, flags, count, templates):
     data = b"\1" + struct.pack("<BB", flags, count)
     for compressed, uncompressed, entry in templates:
         data += struct.pack("<II", compressed, uncompressed) + entry + b"\0"
     open(os.path.join(out + "-analysis", name), "wb").write(data)
-described("few-logs", 0, 8 * 12, [(1, 3, b"logs/app.log.#")])
+described("few-logs", 0, 16 * 12, [(1, 3, b"logs/app.log.#")])
 described("rotated-logs", 6 << 5, 160, [(1, 3, b"logs/app.log.#")])
-described("markup", 0, 8 * 30, [(7, 9, b"a.&<#>&&"), (0, 5, b"dir/"), (5, 0, b"empty.txt")])
+described("markup", 0, 16 * 15, [(7, 9, b"a.&<#>&&"), (0, 5, b"dir/"), (5, 0, b"empty.txt")])
 described("one-hash", 6 << 5 | 1, 64, [(2, 3, b"x.aab@#"), (2, 3, b"x.b@aa#"), (2**31, 2**32 - 1, b"BIG.TXT")])
 PY
 

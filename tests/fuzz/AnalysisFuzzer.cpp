@@ -65,7 +65,7 @@ unsigned EntryCount(std::uint8_t flags, std::uint8_t count) {
     case 6:
       return count * 4u;  // up to 1,020
     default:
-      return count >> 3;  // up to 31
+      return count >> 4;  // up to 15
   }
 }
 
