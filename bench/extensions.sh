@@ -17,7 +17,8 @@
 #   --wine-before BUILD an earlier win32 build folder, timed the same way
 #
 # Environment: QUORBEL_HOST_SCAN, our host scan program (default
-# build/host-release/bench/quorbel_host_scan).
+# build/host-release/bench/quorbel_host_scan); QUORBEL_JOBS, the build's
+# parallelism (default: the number of cores).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
@@ -41,10 +42,10 @@ done
 if [ $build = 1 ]; then
   bash "$root/scripts/setup.sh"
   (cd "$root" && cmake --preset host-release >/dev/null &&
-    cmake --build --preset host-release -j "$(nproc)" --target quorbel_host_scan)
+    cmake --build --preset host-release -j "${QUORBEL_JOBS:-$(nproc)}" --target quorbel_host_scan)
   if [ $wine = 1 ]; then
     (cd "$root" && cmake --preset win32 >/dev/null &&
-      cmake --build --preset win32 -j "$(nproc)" --target Quorbel QuorbelDriver)
+      cmake --build --preset win32 -j "${QUORBEL_JOBS:-$(nproc)}" --target Quorbel QuorbelDriver)
   fi
 fi
 host_scan=${QUORBEL_HOST_SCAN:-$root/build/host-release/bench/quorbel_host_scan}

@@ -2,9 +2,11 @@
 # The scan benchmark. Makes the synthetic drive, checks that every contender
 # gives the same table, and only then measures: time (hyperfine, warm runs),
 # peak memory (GNU time -v) and read calls per archive (strace). Prints the
-# results with the ratios of ours over the others and writes bench/RESULTS.md.
+# results with the ratios of ours over the others and writes them to
+# build/bench/ (RESULTS.md, results-SCALE.json); with --update, to the
+# tracked bench/RESULTS.md and bench/results-SCALE.json instead.
 #
-# Usage: bench/run.sh [--scale default|million] [--runs N] [--no-build]
+# Usage: bench/run.sh [--scale default|million] [--runs N] [--no-build] [--update]
 #
 # First installs what is missing (scripts/setup.sh) and builds our two
 # programs: the host scan (preset host-release) and, unless "wine" is in
@@ -19,6 +21,7 @@
 #                      when build/win32 holds Quorbel.exe and QuorbelDriver.exe;
 #                      set empty: not measured
 #   BENCH_SKIP         contenders to leave out, e.g. "zipinfo"
+#   QUORBEL_JOBS       the build's parallelism (default: the number of cores)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -26,12 +29,14 @@ root=$(dirname "$here")
 scale=default
 runs=
 build=1
+update=0
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --no-build) build=0; shift ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    --update) update=1; shift ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -44,7 +49,7 @@ esac
 skip=" ${BENCH_SKIP:-} "
 if [ $build = 1 ]; then
   bash "$root/scripts/setup.sh"
-  jobs=$(nproc)
+  jobs=${QUORBEL_JOBS:-$(nproc)}
   (cd "$root" && cmake --preset host-release >/dev/null &&
     cmake --build --preset host-release -j "$jobs" --target quorbel_host_scan)
   if [[ $skip != *" wine "* ]]; then
@@ -180,5 +185,10 @@ for c in "${strace_set[@]}"; do
   done
 done
 
+# The tracked results change only when asked; otherwise the report goes
+# beside the run's raw results, with whatever other scale was measured there.
+report=$work
+[ $update = 0 ] || report=$here
 python3 "$here/summarize.py" --scale "$scale" --results "$out" --tree "$tree" --probe "$probe" \
-  --runs "$runs" --json "$here/results-$scale.json" --markdown "$here/RESULTS.md"
+  --runs "$runs" --json "$report/results-$scale.json" --markdown "$report/RESULTS.md"
+[ $update = 1 ] || echo "(bench/RESULTS.md unchanged: bench/run.sh --update writes it)"

@@ -5,7 +5,8 @@
 # project (minizip included) instrumented under ASan and UBSan; a seed corpus
 # of small archives made by zip, 7zz and Python's zipfile, and for the
 # analysis some described archives of many entries. Fails on any crash, leak,
-# hang (10 s per input) or memory use above 2 GiB.
+# hang (10 s per input) or memory use above 2 GiB. QUORBEL_JOBS sets the
+# build's parallelism (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-60}
@@ -16,7 +17,7 @@ build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DQUORBEL_TARGET=host -DQUORBEL_SANITIZE=ON -DQUORBEL_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE= \
   -DCMAKE_C_FLAGS="-O1 -g -fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link" >/dev/null
-cmake --build "$build" --target archive_fuzzer analysis_fuzzer
+cmake --build "$build" -j "${QUORBEL_JOBS:-$(nproc)}" --target archive_fuzzer analysis_fuzzer
 
 seeds=$build/seeds
 rm -rf "$seeds" "$seeds-analysis" && mkdir -p "$seeds/tree/sub" "$build/corpus" "$build/corpus-analysis" "$build/artifacts"

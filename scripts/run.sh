@@ -8,7 +8,9 @@
 # it runs on a virtual display: drive D is selected, Start pressed, and once
 # the scan has ended ("Finished") the script prints where the report and a
 # screenshot of the window are. The program's language follows the locale
-# (LC_ALL=ko_KR.UTF-8 for Korean, en_GB.UTF-8 for English).
+# (LC_ALL=ko_KR.UTF-8 for Korean, en_GB.UTF-8 for English); under any other
+# locale (German, C, none ...) it runs in English, and the script says so.
+# QUORBEL_JOBS sets the build's parallelism (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
@@ -16,7 +18,18 @@ folder=$(cd "${1:-$HOME}" && pwd)
 
 bash scripts/setup.sh
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)" --target Quorbel QuorbelDriver
+cmake --build --preset win32 -j "${QUORBEL_JOBS:-$(nproc)}" --target Quorbel QuorbelDriver
+
+# Wine takes the program's language from the locale's messages category and
+# the code page from the locale; the program has Korean and English texts.
+locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+case $locale in
+  ko | ko_* | ko.* | en | en_* | en.*) ;;
+  *)
+    echo "run: the locale (${locale:-none}) is neither Korean nor English: running the program in English (LC_ALL=en_GB.UTF-8)" >&2
+    export LC_ALL=en_GB.UTF-8
+    ;;
+esac
 
 build=$root/build/win32
 # A prefix of its own: the test prefix has no display driver.

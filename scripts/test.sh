@@ -3,6 +3,11 @@
 # targets with warnings as errors, fuzzes the archive reader and the archive
 # analysis for a minute between them, runs every test of both builds and
 # checks the release package.
+#
+# The strict builds have folders of their own (presets host-strict and
+# win32-strict: build/host-strict, build/win32-strict), so that -Werror never
+# reaches the ordinary builds in build/host and build/win32. QUORBEL_JOBS
+# sets the build's parallelism (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh
@@ -12,10 +17,10 @@ layout=0
 bash scripts/format.sh --check || layout=1
 [ $layout = 0 ] || echo "sources not laid out as .clang-format says: run bash scripts/format.sh" >&2
 
-jobs=$(nproc)
-for preset in host win32; do
-  # Warnings are errors here, on our own code only.
-  cmake --preset "$preset" -DQUORBEL_WERROR=ON >/dev/null
+jobs=${QUORBEL_JOBS:-$(nproc)}
+# Warnings are errors here, on our own code only.
+for preset in host-strict win32-strict; do
+  cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 
@@ -27,11 +32,11 @@ grep -E "^(== |Done )" build/fuzz.log || true
 [ $fuzz = 0 ] || echo "fuzzing found a fault: see build/fuzz.log and build/fuzz/artifacts" >&2
 
 status=$((fuzz | layout))
-for preset in host win32; do
+for preset in host-strict win32-strict; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1
 done
 # The release package: reproducible, complete, and its program scans.
 echo "== package"
-python3 tests/package/check_package.py || status=1
+python3 tests/package/check_package.py --preset win32-strict || status=1
 exit $status

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Checks the release package, as scripts/test.sh runs it:
 
-    check_package.py
+    check_package.py [--preset PRESET]
 
-Builds the package twice, the second time from another build folder, and
-wants the same bytes (a link time or a build path in the program would show);
-unpacks it, checks what it holds, and runs the unpacked Quorbel.exe through
-one end-to-end scan under Wine. Needs the win32 build's test programs
-(QuorbelDriver.exe, ViewerRecorder.exe) in build/win32.
+Builds the package twice, the first time in the build folder of PRESET
+(win32, or win32-strict as the test command builds it: build/PRESET), the
+second time from another build folder with the win32 preset, and wants the
+same bytes (a link time or a build path in the program would show); unpacks
+it, checks what it holds, and runs the unpacked Quorbel.exe through one
+end-to-end scan under Wine. Needs that build's test programs
+(QuorbelDriver.exe, ViewerRecorder.exe) in build/PRESET.
 """
+import argparse
 import hashlib
 import os
 import re
@@ -20,7 +23,7 @@ import time
 import zipfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
-BUILD = os.path.join(ROOT, 'build', 'win32')
+BUILD = os.path.join(ROOT, 'build', 'win32')  # build/PRESET: main() sets it
 SECOND = os.path.join(ROOT, 'build', 'package-check')
 ENTRIES = ['Quorbel.exe', 'README.txt', 'LICENSE.txt', 'THIRD-PARTY-NOTICES.txt']
 
@@ -47,9 +50,9 @@ def check(condition, message):
     return condition
 
 
-def package(build, out):
-    subprocess.run(['bash', os.path.join(ROOT, 'scripts', 'package.sh'), '--build', build, '--out', out],
-                   check=True, stdout=subprocess.DEVNULL)
+def package(preset, build, out):
+    subprocess.run(['bash', os.path.join(ROOT, 'scripts', 'package.sh'), '--preset', preset, '--build', build,
+                    '--out', out], check=True, stdout=subprocess.DEVNULL)
     zips = [n for n in os.listdir(out) if n.endswith('-win32.zip')]
     if len(zips) != 1:
         raise SystemExit('package check: %s holds %r' % (out, zips))
@@ -131,13 +134,18 @@ def scan_unpacked(files):
 
 
 def main():
-    first = package(BUILD, os.path.join(ROOT, 'dist'))
+    global BUILD
+    ap = argparse.ArgumentParser(description='Checks the release package.')
+    ap.add_argument('--preset', default='win32', choices=['win32', 'win32-strict'])
+    preset = ap.parse_args().preset
+    BUILD = os.path.join(ROOT, 'build', preset)
+    first = package(preset, BUILD, os.path.join(ROOT, 'dist'))
     # The second build folder is kept between runs, but its program is linked
     # anew each time: a link time would differ from the first one's.
     stale = os.path.join(SECOND, 'win32', 'Quorbel.exe')
     if os.path.exists(stale):
         os.remove(stale)
-    second = package(os.path.join(SECOND, 'win32'), os.path.join(SECOND, 'dist'))
+    second = package('win32', os.path.join(SECOND, 'win32'), os.path.join(SECOND, 'dist'))
     check(read(first) == read(second), 'two builds of the package differ: %s and %s' % (first, second))
     version, files = check_zip(first)
     check_contents(version, files)
