@@ -56,7 +56,7 @@ for name in os.listdir(out):
     data = open(os.path.join(out, name), "rb").read()
     open(os.path.join(out + "-analysis", name), "wb").write(b"\0" + data)
 # flags: bit 0 a zip64 end record, the top three bits the count's scale
-# (5: the count byte times 257; 6: times 4; any other: over 16).
+# (5: the count byte times 16, 254 for 65,535; 6: times 2; any other: over 16).
 def described(name, flags, count, templates):
     data = b"\1" + struct.pack("<BB", flags, count)
     for compressed, uncompressed, entry in templates:

@@ -56,14 +56,17 @@ void Count(ExpectedTable& table, const char16_t* name, std::uint64_t compressed,
 // The number of entries a description asks for. Most inputs describe a few
 // entries, so that the fuzzer tries many of them a second; two scales of
 // the flag byte's top three bits reach the report's many pieces and the
-// index's many growths. Neither is a pattern the fuzzer favours when it
-// changes a byte (0x00, 0x7F, 0x80, 0xFF and the like).
+// index's many growths, and one count of the larger scale the most entries
+// the classic end record can count. Neither scale is a pattern the fuzzer
+// favours when it changes a byte (0x00, 0x7F, 0x80, 0xFF and the like), nor
+// is that count. The larger an input, the rarer it must be: one of 65,535
+// entries takes as long as a thousand of the usual ones.
 unsigned EntryCount(std::uint8_t flags, std::uint8_t count) {
   switch (flags >> 5) {
     case 5:
-      return count * 257u;  // up to 65,535
+      return count == 0xFE ? 0xFFFF : count * 16u;  // up to 4,080, or 65,535
     case 6:
-      return count * 4u;  // up to 1,020
+      return count * 2u;  // up to 510
     default:
       return count >> 4;  // up to 15
   }
