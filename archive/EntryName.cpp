@@ -7,9 +7,10 @@
 
 namespace {
 
-// The longest name in units; UTF-8 never needs more UTF-16 units than bytes,
-// so a name of at most this many bytes always fits.
+// The longest record name in units; UTF-8 never needs more UTF-16 units than
+// bytes, so a name of at most this many bytes always fits.
 constexpr std::size_t kLongestName = kEntryNameUnits - 1;
+constexpr std::size_t kLongestWholeName = kWholeNameUnits - 1;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -21,37 +22,57 @@ std::size_t SequenceLength(unsigned char lead) {
   return 1;
 }
 
-// Where to cut a name longer than kLongestName bytes: not inside a character
-// that starts before the cut and would end after it.
-std::size_t CutAtCharacter(const unsigned char* bytes) {
-  std::size_t lead = kLongestName;
-  while (lead > 0 && kLongestName - lead < 3 && IsContinuation(bytes[lead])) --lead;
-  if (lead < kLongestName && lead + SequenceLength(bytes[lead]) > kLongestName) return lead;
-  return kLongestName;
+// Where to cut a name longer than longest bytes: not inside a character that
+// starts before the cut and would end after it.
+std::size_t CutAtCharacter(const unsigned char* bytes, std::size_t longest) {
+  std::size_t lead = longest;
+  while (lead > 0 && longest - lead < 3 && IsContinuation(bytes[lead])) --lead;
+  if (lead < longest && lead + SequenceLength(bytes[lead]) > longest) return lead;
+  return longest;
 }
 
-bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
+// The first parent step from a start on, of the first kind that occurs, the
+// kinds taken in the order \..\ then \../ then /../ then /..\. The start only
+// moves on, so each kind's search goes on from where it last stopped: the
+// name is read at most once per kind however many steps cleaning passes, and
+// a long name of many steps costs no more than a short one per unit.
+class ParentSteps {
+ public:
+  ParentSteps() = default;
 
-// The first parent step of the first kind that occurs, the kinds taken in the
-// order \..\ then \../ then /../ then /..\, all four looked for in one pass. A
-// unit is only read when the one before it is no terminator.
-const char16_t* FindParentStep(const char16_t* text) {
-  const char16_t* first[4] = {};
-  for (; *text; ++text) {
-    if (!IsSeparator(text[0]) || text[1] != u'.' || text[2] != u'.' || !IsSeparator(text[3])) continue;
-    const int kind = text[0] == u'\\' ? (text[3] == u'\\' ? 0 : 1) : (text[3] == u'/' ? 2 : 3);
-    if (!first[kind]) first[kind] = text;
-    if (kind == 0) break;
+  const char16_t* First(const char16_t* start) {
+    for (int kind = 0; kind < 4; ++kind) {
+      const char16_t*& at = at_[kind];
+      // Nothing of this kind lies before at from where it was last looked
+      // for, so at still answers for any later start up to it.
+      if (!at || at < start) at = Find(start, kind);
+      if (*at) return at;
+    }
+    return nullptr;
   }
-  for (const char16_t* step : first) {
-    if (step) return step;
-  }
-  return nullptr;
-}
 
-// Decodes into decoded and gives the number of units, terminator left out;
-// dotPair false when the name has no two dots in a row, so no parent step.
-std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&decoded)[kEntryNameUnits],
+ private:
+  // The first step of the kind from text on, else the terminator. A unit is
+  // only read when the one before it is no terminator.
+  static const char16_t* Find(const char16_t* text, int kind) {
+    const char16_t first = kind < 2 ? u'\\' : u'/';
+    const char16_t last = kind == 0 || kind == 3 ? u'\\' : u'/';
+    for (; *text; ++text) {
+      if (text[0] == first && text[1] == u'.' && text[2] == u'.' && text[3] == last) break;
+    }
+    return text;
+  }
+
+  // Per kind: a step of that kind, or the terminator when none follows;
+  // nullptr before the first search.
+  const char16_t* at_[4] = {};
+};
+
+// Decodes the first bytes of raw, at most longest units, into decoded
+// (longest + 1 units) and gives the number of units, terminator left out; a
+// longer name is cut at a character. dotPair false when the name has no two
+// dots in a row, so no parent step.
+std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t* decoded, std::size_t longest,
                             bool* dotPair) {
   decoded[0] = u'\0';
   *dotPair = false;
@@ -59,7 +80,7 @@ std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&d
   const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
   // Plain ASCII, as most names are, decodes to the same values unit for unit;
   // and no cut of a longer name falls inside a character of it.
-  const std::size_t limit = rawLength < kLongestName ? rawLength : kLongestName;
+  const std::size_t limit = rawLength < longest ? rawLength : longest;
   std::size_t ascii = 0;
   bool pair = false;
   for (unsigned char previous = 0; ascii < limit && bytes[ascii] != 0 && bytes[ascii] < 0x80; ++ascii) {
@@ -77,15 +98,16 @@ std::size_t DecodeEntryName(const char* raw, std::size_t rawLength, char16_t (&d
 
   std::size_t length = ascii;
   while (length < rawLength && bytes[length] != 0) ++length;
-  if (length > kLongestName) length = CutAtCharacter(bytes);
+  if (length > longest) length = CutAtCharacter(bytes, longest);
   const int units = platform::MultiByteToWideChar(platform::CP_UTF8, 0, raw, static_cast<int>(length), decoded,
-                                                  static_cast<int>(kLongestName));
+                                                  static_cast<int>(longest));
   const std::size_t decodedUnits = units > 0 ? static_cast<std::size_t>(units) : 0;
   decoded[decodedUnits] = u'\0';
   return decodedUnits;
 }
 
 const char16_t* CleanEntryName(const char16_t* decoded, bool dotPair) {
+  ParentSteps steps;
   const char16_t* start = decoded;
   for (;;) {
     if (start[0] != u'\0' && start[1] == u':') {
@@ -98,20 +120,57 @@ const char16_t* CleanEntryName(const char16_t* decoded, bool dotPair) {
     }
     // What the rules above pass over is a prefix: a name without two dots in
     // a row keeps none from start on.
-    const char16_t* step = dotPair ? FindParentStep(start) : nullptr;
+    const char16_t* step = dotPair ? steps.First(start) : nullptr;
     if (!step) return start;
     start = step + 4;
   }
 }
 
-}  // namespace
-
-std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
-  // Decoded into name itself, and what cleaning leaves moved to its front.
+// Decoded into name itself, and what cleaning leaves moved to its front.
+std::size_t MakeName(const char* raw, std::size_t rawLength, char16_t* name, std::size_t longest) {
   bool dotPair;
-  const std::size_t units = DecodeEntryName(raw, rawLength, name, &dotPair);
+  const std::size_t units = DecodeEntryName(raw, rawLength, name, longest, &dotPair);
   const char16_t* start = CleanEntryName(name, dotPair);
   const std::size_t dropped = static_cast<std::size_t>(start - name);
   if (dropped > 0) std::memmove(name, start, (units - dropped + 1) * sizeof(char16_t));
   return units - dropped;
+}
+
+}  // namespace
+
+std::size_t MakeEntryName(const char* raw, std::size_t rawLength, char16_t (&name)[kEntryNameUnits]) {
+  return MakeName(raw, rawLength, name, kLongestName);
+}
+
+std::size_t MakeWholeEntryName(const char* raw, std::size_t rawLength, char16_t* whole) {
+  return MakeName(raw, rawLength, whole, kLongestWholeName);
+}
+
+std::size_t MakeEntryNameEnd(const char* raw, std::size_t rawLength, char16_t* piece) {
+  piece[0] = u'\0';
+  if (!raw) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
+  const void* zero = std::memchr(bytes, 0, rawLength);
+  const std::size_t end =
+      zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - bytes) : rawLength;
+  // UTF-8 keeps every ASCII byte as that unit and makes no ASCII unit of any
+  // other byte, and an ASCII byte ends whatever sequence came before it: the
+  // dot is found in the bytes, and what follows it decodes alone as it does
+  // within the whole name.
+  std::size_t dot = end;
+  while (dot > 0 && bytes[dot - 1] != '.' && bytes[dot - 1] != '\\' && bytes[dot - 1] != ' ') --dot;
+  if (dot == 0 || bytes[dot - 1] != '.') return 0;
+  --dot;
+  // Cleaning only ever moves its start past this dot (the last one) by a
+  // parent step that ends right after it, or by a drive prefix of the dot
+  // and a colon; it cannot jump over it otherwise.
+  const unsigned char next = dot + 1 < end ? bytes[dot + 1] : 0;
+  const bool stepEndsAfter =
+      next == '/' && dot >= 2 && bytes[dot - 1] == '.' && (bytes[dot - 2] == '/' || bytes[dot - 2] == '\\');
+  if (stepEndsAfter || next == ':') return MakeName(raw, end, piece, kLongestWholeName);
+  const int units = platform::MultiByteToWideChar(platform::CP_UTF8, 0, raw + dot, static_cast<int>(end - dot),
+                                                  piece, static_cast<int>(kLongestWholeName));
+  const std::size_t decodedUnits = units > 0 ? static_cast<std::size_t>(units) : 0;
+  piece[decodedUnits] = u'\0';
+  return decodedUnits;
 }

@@ -47,6 +47,14 @@ class OpenedEntry {
 
 }  // namespace
 
+// An entry stored with more name bytes than the record's name holds: its
+// whole stored name and the end of it that holds its extension; made for the
+// first such entry of an archive and used for every later one.
+struct ZipLongName {
+  char raw[kWholeNameUnits - 1];
+  char16_t end[kWholeNameUnits];
+};
+
 struct ZipArchiveState {
   // Opened here and handed to minizip, which closes it with the archive.
   ZipFileWindow file;
@@ -54,6 +62,9 @@ struct ZipArchiveState {
   unique_unzfile archive;
   ZipEntry cachedEntry{};
   std::int64_t cachedIndex = -1;
+  std::unique_ptr<ZipLongName> longName;
+  // Whether the cached entry's name ends in longName's, else in its record's.
+  bool cachedNameIsLong = false;
   // Where the cursor stands when minizip cannot tell (after a failed move).
   std::int64_t cursor = 0;
   ZipCursorMoves moves{};
@@ -189,13 +200,27 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
     state.cursor = ++position;
   }
 
+  // The name is read whole once an entry of the archive needed it; until
+  // then the record's bytes are enough.
   unz_file_info64 info;
-  char raw[kEntryNameUnits];
-  if (unzGetCurrentFileInfo64(archive, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK) {
+  char shortRaw[kEntryNameUnits];
+  char* raw = state.longName ? state.longName->raw : shortRaw;
+  uLong rawSize = state.longName ? sizeof state.longName->raw : sizeof shortRaw;
+  if (unzGetCurrentFileInfo64(archive, &info, raw, rawSize, nullptr, 0, nullptr, 0) != UNZ_OK) {
     return ZRES_BAD_CENTRAL_RECORD;
   }
-  // A name of sizeof raw bytes or more arrives cut and unterminated.
-  const std::size_t rawLength = std::min<std::size_t>(info.size_filename, sizeof raw);
+  // The record's name takes the first bytes, cut; more need the whole name.
+  const std::size_t recordLength = std::min<std::size_t>(info.size_filename, sizeof shortRaw);
+  const bool longName = info.size_filename >= sizeof shortRaw;
+  if (longName && !state.longName) {
+    state.longName.reset(new (std::nothrow) ZipLongName);
+    if (!state.longName) return ZRES_OUT_OF_MEMORY;
+    raw = state.longName->raw;
+    rawSize = sizeof state.longName->raw;
+    if (unzGetCurrentFileInfo64(archive, &info, raw, rawSize, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      return ZRES_BAD_CENTRAL_RECORD;
+    }
+  }
 
   // minizip's check also lets bzip2 through; nothing but stored and deflated
   // entries is taken.
@@ -215,7 +240,9 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
   if (RanOutOfMemory(state)) return ZRES_OUT_OF_MEMORY;
 
   entry->index = index;
-  const std::size_t nameUnits = MakeEntryName(raw, rawLength, entry->name);
+  const std::size_t nameUnits = MakeEntryName(raw, recordLength, entry->name);
+  if (longName) MakeEntryNameEnd(raw, info.size_filename, state.longName->end);
+  state.cachedNameIsLong = longName;
   entry->compressedSize = info.compressed_size;
   entry->uncompressedSize = info.uncompressed_size;
   // Field by field, the name up to its terminator: the whole record is
@@ -296,6 +323,12 @@ ZipResult CloseArchive(ZipHandle* handle) {
   if (handle->kind != kZipHandleArchive) return ZRES_WRONG_HANDLE;
   delete handle;
   return ZRES_OK;
+}
+
+const char16_t* GetArchiveEntryNameEnd(const ZipHandle* handle) {
+  if (!handle || handle->kind != kZipHandleArchive || !handle->state) return u"";
+  const ZipArchiveState& state = *handle->state;
+  return state.cachedNameIsLong ? state.longName->end : state.cachedEntry.name;
 }
 
 ZipCursorMoves GetArchiveCursorMoves(const ZipHandle* handle) {

@@ -56,6 +56,13 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why);
 // index -1 is the count query; 0 and up ask for that entry. entry's index,
 // name and uncompressedSize are cleared first, whatever happens next.
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry);
+// The end of the whole name of the entry that the latest successful request
+// answered, however long its stored name, holding the name's extension: the
+// record's name when it holds the whole name (259 stored bytes or fewer; the
+// record keeps the cleaned form of those first bytes only), else the name from
+// its extension's dot on, or all of it where cleaning decides on that dot.
+// Empty before the first entry; valid until the next request on the handle.
+const char16_t* GetArchiveEntryNameEnd(const ZipHandle* handle);
 // Closes the archive and destroys the handle (unless the result is nonzero).
 ZipResult CloseArchive(ZipHandle* handle);
 

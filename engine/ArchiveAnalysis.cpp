@@ -34,10 +34,10 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
       return;
     }
     if (read != ZRES_OK) continue;
-    const char16_t* extension = FindExtension(entry.name);
     // Folders and empty files have no ratio to add.
     if (entry.uncompressedSize == 0 || entry.compressedSize == 0) continue;
-    key = extension;
+    // From the whole name: the record's may be cut before the extension.
+    key = FindExtension(GetArchiveEntryNameEnd(archive.get()));
     key.MakeLower();
     m_stats.Update(key, entry.compressedSize, entry.uncompressedSize);
   }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "archive/ArchiveTesting.h"
+#include "archive/LongNames.h"
 
+using platform::testing::Utf16;
 using ziptest::Archive;
 
 namespace {
@@ -93,4 +95,39 @@ TEST_F(ArchiveTest, LongNamesAreCutAtACharacterWithinTheRecord) {
   Archive archive;
   for (const NameCase& c : cases) archive.Add(c.stored, "data");
   ExpectNames(Open(archive), cases);
+}
+
+// The record keeps its cut form; the end of the whole name, however long, is
+// there beside it for the entry last answered, also from the cache, and a
+// failed request leaves it to the entry before.
+TEST_F(ArchiveTest, LongNamesAreReadWholeBesideTheRecordsCut) {
+  const std::vector<longnames::LongNameCase> cases = longnames::LongNameCases();
+  Archive archive;
+  for (const auto& c : cases) {
+    archive.Add(c.stored, "data");
+    archive.Add("short.txt", "data");
+  }
+  archive.Add(std::string(300, 'z') + ".txt", "data").local.method = 12;  // long, and refused
+  unique_zip zip = Open(archive);
+  ASSERT_TRUE(zip);
+  EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), u"");
+  ZipEntry entry;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const auto index = static_cast<std::int64_t>(2 * i);
+    ASSERT_EQ(GetArchiveEntry(zip.get(), index, &entry), ZRES_OK);
+    EXPECT_EQ(NameOf(entry), cases[i].record);
+    EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), Utf16(cases[i].end));
+    ASSERT_EQ(GetArchiveEntry(zip.get(), index + 1, &entry), ZRES_OK);
+    EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), u"short.txt");
+    ASSERT_EQ(GetArchiveEntry(zip.get(), index, &entry), ZRES_OK);
+    ASSERT_EQ(GetArchiveEntry(zip.get(), index, &entry), ZRES_OK);  // from the cache
+    EXPECT_EQ(NameOf(entry), cases[i].record);
+    EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), Utf16(cases[i].end));
+  }
+  const std::string& last = cases.back().end;
+  EXPECT_EQ(GetArchiveEntry(zip.get(), static_cast<std::int64_t>(2 * cases.size()), &entry),
+            ZRES_BAD_LOCAL_HEADER);
+  EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), Utf16(last));
+  EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(nullptr)), u"");
 }

@@ -121,4 +121,25 @@ TEST_F(OutOfMemoryTest, AnEntryReadWithoutMemorySaysSoAndTheHandleStaysUsable) {
   }
 }
 
+// The buffers for long names are taken at the first of them: without them
+// that request says so, the entries before it stay answered, and the same
+// request succeeds once memory is back.
+TEST_F(OutOfMemoryTest, ALongNameWithoutRoomForItsWholeNameSaysSo) {
+  Archive archive;
+  archive.Add("short.txt", "alpha");
+  const std::string longName = std::string(300, 'a') + ".pdf";
+  archive.Add(longName, "beta");
+  unique_zip zip = Open(archive);
+  ASSERT_TRUE(zip);
+  ZipEntry entry;
+  testing_memory::FailAllocationsFrom(64 * 1024);
+  EXPECT_EQ(GetArchiveEntry(zip.get(), 0, &entry), ZRES_OK);
+  EXPECT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OUT_OF_MEMORY);
+  testing_memory::StopFailingAllocations();
+  EXPECT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), u"short.txt");
+  ASSERT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OK);
+  EXPECT_EQ(std::u16string(GetArchiveEntryNameEnd(zip.get())), u".pdf");
+}
+
 }  // namespace

@@ -118,6 +118,8 @@ class Session:
         markup = os.path.join(self.build, 'e2e-fixtures', 'markup')
         one_archive_drive(markup, ['f' + key for key in markup_keys()])
         self.map_drive('F', markup)
+        long_names_drive(os.path.join(self.build, 'e2e-fixtures', 'long-names'))
+        self.map_drive(LONG_NAMES_LETTER, os.path.join(self.build, 'e2e-fixtures', 'long-names'))
         for letter, (name, entry_names) in DISTINCT_DRIVES.items():
             folder = os.path.join(self.build, 'e2e-fixtures', name)
             one_archive_drive(folder, entry_names)
@@ -339,6 +341,73 @@ DISTINCT_DRIVES = {
     'I': ('logs', ['logs/app.log.%d' % i for i in range(150000)]),
     'J': ('short', ['f.%x' % i for i in range(400000)]),
 }
+
+
+# Entries whose stored names pass the 259 bytes that the entry record keeps:
+# each is filed under the extension of its whole name. Names and keys.
+LONG_NAMES_LETTER = 'N'
+HANGUL_FOLDER = '한국어폴더이름입니다열글자/'
+
+
+def long_names_entries():
+    return [
+        ('short.txt', '.txt'),
+        (HANGUL_FOLDER * 8 + '보고서.txt', '.txt'),  # 333 bytes, the cut inside a syllable
+        ('a' * 300 + '.pdf', '.pdf'),
+        ('a' * 256 + '.한', '.한'),  # the cut inside the extension's syllable
+        ('a' * 259 + '.' + 'k' * 740, '.' + 'k' * 740),  # the cut on the dot: a key of 741 units
+        ('a' * 257 + HANGUL_FOLDER * 1631 + 'b' * 29 + '/x.TAR.Gz', '.gz'),  # 65,535 bytes
+    ]
+
+
+def long_names_drive(root):
+    """One archive of long-named stored one-byte entries and a text file,
+    made once and kept (the mark of a finished fixture stands beside it)."""
+    marker = root + '.complete'
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    os.makedirs(root)
+    with zipfile.ZipFile(os.path.join(root, 'names.zip'), 'w', zipfile.ZIP_STORED) as z:
+        for name, _ in long_names_entries():
+            z.writestr(name, b'x')
+    with open(os.path.join(root, 'notes.txt'), 'w') as f:
+        f.write('not an archive\n')
+    open(marker, 'w').close()
+
+
+def counted_report(lang, keys):
+    """The report of keys met once or more with a ratio of 1 and one byte
+    each, in the table's order: chains newest key first."""
+    counts = {}
+    for key in keys:
+        counts[key] = counts.get(key, 0) + 1
+    buckets = [[] for _ in range(17)]
+    for key in counts:
+        buckets[hash_key(key) % 17].append(key)
+    parts = [REPORT[lang]['header']]
+    for chain in buckets:
+        for key in reversed(chain):
+            parts.append('<tr><td>%s</td><td>100.000000%%</td><td>%d</td><td>%d</td></tr>\r\n' %
+                         (key, counts[key], counts[key]))
+    parts.append('</table>')
+    return ''.join(parts).encode(REPORT[lang]['codepage'], errors='replace')
+
+
+def case_long_entry_names(s):
+    """Entries of up to 65,535-byte names are filed under their whole name's
+    extension: none under the empty one that the record's cut would give."""
+    entries = long_names_entries()
+    check(len(entries[1][0].encode()) == 333 and len(entries[-1][0].encode()) == 65535, 'fixture name lengths')
+    clear_report(s)
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'select', LONG_NAMES_LETTER, 'click', ID_START, 'wait-box', 60000,
+                'text', ID_ZIPS, 'text', ID_FILES, 'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+    check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
+    check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
+    check(v['text.%d' % ID_FILES] == '2', 'files %r' % v['text.%d' % ID_FILES])
+    check(s.wait_exit(p) == 0, 'exit code')
+    expect_report(s, counted_report(s.lang, [key for _, key in entries]))
 
 
 # -- the cases ----------------------------------------------------------------
@@ -589,6 +658,7 @@ CASES = [
     ('markup_report', case_markup_report),
     ('distinct_extensions', case_distinct_extensions),
     ('report_on_full_disk', case_report_on_full_disk),
+    ('long_entry_names', case_long_entry_names),
 ]
 
 

@@ -2,11 +2,16 @@
 // under which key; and a whole scan from the walk to the report's bytes.
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AllocationFault.h"
 #include "ScanDialogFixture.h"
+#include "archive/EntryName.h"
+#include "archive/LongNames.h"
 #include "archive/ZipBuilder.h"
 #include "engine/FileExtension.h"
 #include "platform/File.h"
@@ -41,6 +46,49 @@ TEST(FindExtension, TakesTheLastDotThatNoBackslashOrSpaceFollows) {
   for (const auto& c : cases) {
     const char16_t* found = FindExtension(c.name.c_str());
     EXPECT_EQ(std::u16string(found), c.extension) << platform::testing::Utf8(c.name);
+  }
+}
+
+// The reader decodes only the end of a long name unless cleaning could reach
+// its last dot: over names made of the pieces that matter (dots, both
+// separators, colons, blanks, characters of two to four bytes, bytes that are
+// no UTF-8, zero bytes), that end holds the extension of the whole cleaned name.
+TEST(EntryNameEnd, HoldsTheExtensionOfTheWholeCleanedName) {
+  const std::string pieces[] = {"a",
+                                "B",
+                                ".",
+                                ".",
+                                "..",
+                                "/",
+                                "\\",
+                                ":",
+                                " ",
+                                "\xC3\xA9",
+                                "\xED\x95\x9C",
+                                "\xF0\x9F\x98\x80",
+                                "\x80",
+                                "\xE1\x80",
+                                "\xFF",
+                                std::string("\0", 1),
+                                "/../",
+                                "\\..\\",
+                                "/..\\",
+                                "\\../"};
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<std::size_t> tail(0, 12);
+  const auto whole = std::make_unique<char16_t[]>(kWholeNameUnits);
+  const auto end = std::make_unique<char16_t[]>(kWholeNameUnits);
+  for (int round = 0; round < 20000; ++round) {
+    // Mostly filler, the pieces gathered near both ends where they decide.
+    std::string name;
+    for (std::size_t i = tail(random); i > 0; --i) name += pieces[piece(random)];
+    name += std::string(250 + round % 300, 'f');
+    for (std::size_t i = tail(random); i > 0; --i) name += pieces[piece(random)];
+    MakeWholeEntryName(name.data(), name.size(), whole.get());
+    MakeEntryNameEnd(name.data(), name.size(), end.get());
+    ASSERT_EQ(std::u16string(FindExtension(end.get())), std::u16string(FindExtension(whole.get())))
+        << "round " << round;
   }
 }
 
@@ -84,6 +132,28 @@ TEST_F(ArchiveAnalysisTest, FilesEveryEntryWithBothSizesUnderItsLowerCasedExtens
   EXPECT_EQ(Stat(u"").averageRatio, 1.0f);                  // stored: compressed equals uncompressed
   ExtensionStat none{};
   EXPECT_FALSE(dialog.m_stats.Lookup(u".txt", none));
+}
+
+// However long the stored name, the key is its whole name's extension: the
+// record's cut would leave most of these under "" or ".".
+TEST_F(ArchiveAnalysisTest, FilesAnEntryUnderTheExtensionOfItsWholeName) {
+  ziptest::Archive archive;
+  std::map<std::u16string, std::uint64_t> expected{{u".txt", 1}};
+  archive.Add("short.txt", "1234", 0);
+  for (const auto& c : longnames::LongNameCases()) {
+    archive.Add(c.stored, "1234", 0);
+    ++expected[Utf16(c.key)];
+  }
+  PutArchive(u"long.zip", archive);
+
+  dialog.AnalyzeArchive(drive.root().c_str(), u"long.zip");
+
+  EXPECT_EQ(dialog.m_stats.GetCount(), static_cast<int>(expected.size()));
+  for (const auto& [key, count] : expected) {
+    SCOPED_TRACE(platform::testing::Utf8(key.substr(0, 40)));
+    EXPECT_EQ(Stat(key.c_str()).occurrences, count);
+    EXPECT_EQ(Stat(key.c_str()).totalSize, 4 * count);
+  }
 }
 
 TEST_F(ArchiveAnalysisTest, BuildsThePathWithOneBackslashWhateverTheFolderEndsIn) {

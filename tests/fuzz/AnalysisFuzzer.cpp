@@ -5,7 +5,6 @@
 // Describe), so that a short input can fill the table with many keys and the
 // report with many rows. Crashes, leaks, hangs, and a table or report that
 // disagrees with the archive's entries end the run.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -88,8 +87,19 @@ bool Describe(const std::uint8_t* data, std::size_t size, std::string* bytes, Ex
     std::uint32_t compressed;
     std::uint32_t uncompressed;
     std::string name;
-    bool numbered;                      // whether the name holds a '#'
-    char16_t decoded[kEntryNameUnits];  // the name as the reader gives it, when not numbered
+    bool numbered;          // whether the name holds a '#'
+    std::u16string ending;  // where the name's extension lies, as the reader finds it, when not numbered
+  };
+  // Where the reader finds a stored name's extension: in the record's name
+  // when the whole name fits it, else in the decoded end of the whole name.
+  static std::vector<char16_t> piece(kWholeNameUnits);
+  auto ending = [](const std::string& name) {
+    if (name.size() < kEntryNameUnits) {
+      char16_t record[kEntryNameUnits];
+      MakeEntryName(name.data(), name.size(), record);
+      return std::u16string(record);
+    }
+    return std::u16string(piece.data(), MakeEntryNameEnd(name.data(), name.size(), piece.data()));
   };
   std::vector<Template> templates;
   for (std::size_t at = 2; at + 8 <= size;) {
@@ -101,22 +111,19 @@ bool Describe(const std::uint8_t* data, std::size_t size, std::string* bytes, Ex
       if (t.name.size() < kMostNameBytes) t.name += static_cast<char>(data[at]);
     ++at;
     t.numbered = t.name.find('#') != std::string::npos;
-    if (!t.numbered) MakeEntryName(t.name.data(), t.name.size(), t.decoded);
+    if (!t.numbered) t.ending = ending(t.name);
   }
   if (templates.empty()) return false;
   archive.entries.reserve(count);
-  char16_t decoded[kEntryNameUnits];
   for (unsigned i = 0; i < count; ++i) {
     const Template& t = templates[i % templates.size()];
     std::string name;
     if (t.numbered) {
       for (char c : t.name) name += c == '#' ? std::to_string(i) : std::string(1, c);
-      // The reader takes at most kEntryNameUnits bytes of a stored name.
-      MakeEntryName(name.data(), std::min(name.size(), kEntryNameUnits), decoded);
-      Count(*expected, decoded, t.compressed, t.uncompressed);
+      Count(*expected, ending(name).c_str(), t.compressed, t.uncompressed);
     } else {
       name = t.name;
-      Count(*expected, t.decoded, t.compressed, t.uncompressed);
+      Count(*expected, t.ending.c_str(), t.compressed, t.uncompressed);
     }
     ziptest::Entry& entry = archive.Add(std::move(name));
     entry.declaredCompressed = t.compressed;
@@ -136,7 +143,8 @@ ExpectedTable ReadExpectedTable(const std::u16string& path) {
   const std::int64_t count = entry.index;
   for (std::int64_t i = 0; i < count; ++i) {
     if (GetArchiveEntry(zip.get(), i, &entry) != ZRES_OK) continue;
-    Count(table, entry.name, entry.compressedSize, entry.uncompressedSize);
+    // From the whole name, as the analysis takes it.
+    Count(table, GetArchiveEntryNameEnd(zip.get()), entry.compressedSize, entry.uncompressedSize);
   }
   return table;
 }

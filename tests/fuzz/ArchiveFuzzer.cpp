@@ -35,6 +35,8 @@ void Ask(ZipHandle* zip, std::int64_t index, std::int64_t count) {
   else
     Require(entry.index == 0 && entry.name[0] == u'\0' && entry.uncompressedSize == 0 &&
             entry.compressedSize == 0xC0FFEE);
+  // Read to its terminator, which lies within the longest name a record can hold.
+  Require(std::char_traits<char16_t>::length(GetArchiveEntryNameEnd(zip)) < 65536);
 }
 
 }  // namespace
