@@ -17,7 +17,8 @@ using namespace platform;
 
 namespace {
 
-// Fixed in the program, the same whatever the language of the other texts.
+// The empty table's text where the string tables have none: the Korean one,
+// as the program has always written it.
 constexpr char16_t kNoItems[] = u"항목이 없습니다.";
 
 // Code units gathered before a piece is written: at most 128 KiB once
@@ -167,7 +168,11 @@ bool CQuorbelDlg::WriteReport() {
 
   PieceWriter out(m_reportFile.get());
   if (m_stats.IsEmpty()) {
-    out.Add(kNoItems, sizeof kNoItems / sizeof kNoItems[0] - 1);
+    // In the language of the other texts: the Korean text in a Western code
+    // page would be question marks.
+    CString noItems;
+    if (!noItems.LoadString(IDS_NO_ITEMS) || noItems.IsEmpty()) noItems = kNoItems;
+    out.Add(noItems.GetString(), static_cast<std::size_t>(noItems.GetLength()));
     return out.Finish();
   }
 

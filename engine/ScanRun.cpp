@@ -49,6 +49,16 @@ void EmptyReport(unique_hfile& file, const CString& path) {
   DeleteFileW(path);
 }
 
+// A box of a text of the string table, in the user's language, with what it
+// is about on a line of its own.
+void SayAbout(UINT textId, const char16_t* subject) {
+  CString text;
+  text.LoadString(textId);
+  text += u"\r\n";
+  text += subject;
+  AfxMessageBox(text, MB_OK, 0);
+}
+
 }  // namespace
 
 void CQuorbelDlg::OnStart() {
@@ -84,7 +94,7 @@ void CQuorbelDlg::OnStart() {
 
   // Memory that runs out while the report is written leaves it unwritten.
   bool reportWritten = false;
-  if (!outOfMemory) RanOutOfMemory([&] { reportWritten = WriteReport(); });
+  const bool noMemory = outOfMemory || RanOutOfMemory([&] { reportWritten = WriteReport(); });
   if (m_reportFile && !reportWritten) EmptyReport(m_reportFile, m_reportPath);
   m_reportFile.reset();
 
@@ -92,16 +102,12 @@ void CQuorbelDlg::OnStart() {
   if (driveUnread) {
     // Said before a failed report: the scan read nothing of this drive, so
     // whatever the report holds is not its result.
-    CString text(u"The drive could not be read:\r\n");
-    text += root;
-    AfxMessageBox(text, MB_OK, 0);
+    SayAbout(IDS_DRIVE_UNREAD, root);
   } else if (reportCreated && reportWritten) {
     AfxMessageBox(u"Finished", MB_OK, 0);
   } else {
     // "Finished" would claim a report that is not there.
-    CString text(u"The report could not be written:\r\n");
-    text += m_reportPath;
-    AfxMessageBox(text, MB_OK, 0);
+    SayAbout(reportCreated && noMemory ? IDS_REPORT_NO_MEMORY : IDS_REPORT_UNWRITTEN, m_reportPath);
   }
 }
 

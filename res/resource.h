@@ -7,6 +7,13 @@
 #define IDS_REPORT_HEADER 102
 #define IDS_REPORT_ROW 103
 #define IDS_REPORT_FOOTER 104
+// The boxes that end a scan other than with "Finished", in a block of their
+// own: ids 96 to 111 hold only the texts above.
+#define IDS_DRIVE_UNREAD 120
+#define IDS_REPORT_UNWRITTEN 121
+#define IDS_REPORT_NO_MEMORY 122
+// The report of an empty table, in the language of the other texts.
+#define IDS_NO_ITEMS 124
 #define IDR_MAINFRAME 128
 #define IDM_ABOUTBOX 0x0010
 

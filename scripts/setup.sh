@@ -51,7 +51,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine reads the system code page and UI language from the locale.
-want_locales=(ko_KR.UTF-8 en_GB.UTF-8 en_US.UTF-8)
+want_locales=(ko_KR.UTF-8 en_GB.UTF-8 en_US.UTF-8 de_DE.UTF-8)
 gen=0
 for l in "${want_locales[@]}"; do
   if ! locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}"; then

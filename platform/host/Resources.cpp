@@ -1,7 +1,9 @@
 // The resource loader of the host build, over the embedded .res file. Each
-// resource is picked in a language per lookup, in Wine's order: the UI
-// language, its primary language with the neutral sublanguage, neutral, US
-// English, and failing all of them the lowest language id present.
+// resource is picked in a language per lookup, in Wine's order: neutral (which
+// would win over every locale), the UI language, its primary language with
+// the neutral sublanguage, US English, and failing all of them the lowest
+// language id present. So US English serves every system whose language has
+// no resource of its own, and UK English or Korean the systems that do.
 #include "platform/Resources.h"
 
 #include <cstring>
@@ -93,7 +95,7 @@ const std::vector<Entry>& Index() {
 
 const Entry* Find(std::uint32_t type, std::uint32_t name) {
   const std::uint16_t ui = host::UiLanguage();
-  const std::uint16_t wanted[] = {ui, static_cast<std::uint16_t>(ui & 0x3FF), 0x0000, 0x0409};
+  const std::uint16_t wanted[] = {0x0000, ui, static_cast<std::uint16_t>(ui & 0x3FF), 0x0409};
   const Entry* lowest = nullptr;
   const Entry* best = nullptr;
   int bestRank = static_cast<int>(sizeof wanted / sizeof wanted[0]);

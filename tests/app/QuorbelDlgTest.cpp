@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/Icon.h"
 #include "platform/Menu.h"
+#include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/Window.h"
 #include "platform/WindowPlacement.h"
@@ -24,7 +25,10 @@ namespace {
 
 using platform::WindowHandle;
 
-const std::u16string kAboutCaption = u"Quorbel 정보";
+// The About box is Korean on a Korean system and English on every other.
+std::u16string AboutCaption() {
+  return platform::GetUserDefaultUILanguage() == 0x0412 ? u"Quorbel 정보" : u"About Quorbel";
+}
 
 // Whatever creating or ending windows queued is dealt with before a test goes on.
 void DrainQueue() {
@@ -132,7 +136,7 @@ class QuorbelDlgTest : public ::testing::Test {
     About seen;
     {
       platform::testing::WhileModal closeAbout([&] {
-        WindowHandle about = platform::testing::FindDialog(kAboutCaption);
+        WindowHandle about = platform::testing::FindDialog(AboutCaption());
         if (!about) return true;
         seen.opened = true;
         seen.owner = platform::GetWindow(about, platform::GW_OWNER);

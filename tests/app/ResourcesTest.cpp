@@ -226,28 +226,28 @@ constexpr std::uint32_t kFolderStyle = kShown | SS_LEFTNOWORDWRAP | WS_GROUP;
 constexpr std::uint32_t kOkStyle = kShown | BS_DEFPUSHBUTTON | WS_TABSTOP;
 constexpr std::uint32_t kCancelStyle = WS_CHILD | BS_PUSHBUTTON | WS_TABSTOP;
 
-TEST_F(ResourcesTest, EnglishMainDialogHasItsLayoutTextsAndSubstitutedFont) {
+TEST_F(ResourcesTest, EnglishMainDialogHasItsLayoutTextsAndAFontEverySystemHas) {
   if (!UseEnglish()) GTEST_SKIP() << "this run's locale selects another UI language";
   Template t;
   ASSERT_TRUE(ParseTemplate(FindResourceBytes(platform::RT_DIALOG, IDD_MAIN_DIALOG), &t));
   ExpectMainDialogFrame(t);
-  EXPECT_EQ(t.face, u"??");
+  EXPECT_EQ(t.face, u"MS Shell Dlg");
   ExpectControls(t.controls, {
-                                 {u"STATIC", IDC_STATIC, u"Select Drive", 7, 14, 39, 8, kLabel},
-                                 {u"COMBOBOX", IDC_COMBO_DRIVE, u"", 49, 11, 48, 170, kComboStyle},
-                                 {u"BUTTON", IDC_BUTTON_START, u"Start", 102, 11, 50, 14, kButton},
+                                 {u"STATIC", IDC_STATIC, u"Select Drive", 7, 14, 45, 8, kLabel},
+                                 {u"COMBOBOX", IDC_COMBO_DRIVE, u"", 55, 11, 48, 170, kComboStyle},
+                                 {u"BUTTON", IDC_BUTTON_START, u"Start", 108, 11, 50, 14, kButton},
                                  {u"BUTTON", IDC_STATIC, u"Output", 7, 30, 305, 93, kGroupBox},
-                                 {u"STATIC", IDC_STATIC, u"Output File :", 14, 45, 40, 8, kLabel},
-                                 {u"EDIT", IDC_EDIT_OUTPUT, u"", 58, 41, 204, 14, kEditStyle},
+                                 {u"STATIC", IDC_STATIC, u"Output File :", 14, 45, 46, 8, kLabel},
+                                 {u"EDIT", IDC_EDIT_OUTPUT, u"", 62, 41, 200, 14, kEditStyle},
                                  {u"BUTTON", IDC_BUTTON_OPEN, u"Open", 267, 41, 38, 14, kButton},
-                                 {u"STATIC", IDC_STATIC, u"Scanning Folder :", 14, 64, 58, 8, kLabel},
-                                 {u"STATIC", IDC_STATIC_FOLDER, u"", 76, 64, 229, 8, kFolderStyle},
-                                 {u"STATIC", IDC_STATIC, u"Scanned File :", 14, 78, 48, 8, kLabel},
-                                 {u"STATIC", IDC_STATIC_SCANNED_FILE, u"", 67, 77, 237, 8, kLabel},
-                                 {u"STATIC", IDC_STATIC, u"Number of .zip Files :", 14, 92, 71, 8, kLabel},
-                                 {u"STATIC", IDC_STATIC_ZIP_COUNT, u"", 90, 92, 45, 8, kLabel},
-                                 {u"STATIC", IDC_STATIC, u"Total Files :", 14, 107, 39, 8, kLabel},
-                                 {u"STATIC", IDC_STATIC_TOTAL_FILES, u"", 58, 107, 48, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC, u"Scanning Folder :", 14, 64, 65, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_FOLDER, u"", 82, 64, 223, 8, kFolderStyle},
+                                 {u"STATIC", IDC_STATIC, u"Scanned File :", 14, 78, 53, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_SCANNED_FILE, u"", 70, 77, 234, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC, u"Number of .zip Files :", 14, 92, 80, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_ZIP_COUNT, u"", 97, 92, 38, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC, u"Total Files :", 14, 107, 44, 8, kLabel},
+                                 {u"STATIC", IDC_STATIC_TOTAL_FILES, u"", 61, 107, 45, 8, kLabel},
                                  {u"BUTTON", 1, u"OK", 7, 129, 50, 14, kOkStyle},
                                  {u"BUTTON", 2, u"??", 60, 129, 50, 14, kCancelStyle},
                              });
@@ -280,11 +280,23 @@ TEST_F(ResourcesTest, KoreanMainDialogHasItsLayoutTextsAndFont) {
                              });
 }
 
-// The About box exists in Korean only, so every user gets this one.
-TEST_F(ResourcesTest, AboutBoxIsTheKoreanClassicTemplateWithTheIcon) {
-  for (bool korean : {true, false}) {
-    SCOPED_TRACE(korean ? "Korean user" : "English user");
-    if (!(korean ? UseKorean() : UseEnglish())) continue;
+// The About box in the user's language: the same classic template, Korean
+// for a Korean system and English for every other.
+TEST_F(ResourcesTest, AboutBoxIsAClassicTemplateWithTheIconInEitherLanguage) {
+  struct Case {
+    bool korean;
+    const char16_t* caption;
+    const char16_t* face;
+    const char16_t* version;
+    const char16_t* ok;
+  };
+  const Case cases[] = {
+      {true, u"Quorbel 정보", u"굴림", u"Quorbel 버전 1.0", u"확인"},
+      {false, u"About Quorbel", u"MS Shell Dlg", u"Quorbel version 1.0", u"OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.korean ? "Korean user" : "English user");
+    if (!(c.korean ? UseKorean() : UseEnglish())) continue;
     Template t;
     ASSERT_TRUE(ParseTemplate(FindResourceBytes(platform::RT_DIALOG, IDD_ABOUTBOX), &t));
     EXPECT_FALSE(t.extended);
@@ -294,15 +306,15 @@ TEST_F(ResourcesTest, AboutBoxIsTheKoreanClassicTemplateWithTheIcon) {
     EXPECT_EQ(t.y, 0);
     EXPECT_EQ(t.cx, 235);
     EXPECT_EQ(t.cy, 61);
-    EXPECT_EQ(t.caption, u"Quorbel 정보");
+    EXPECT_EQ(t.caption, c.caption);
     EXPECT_EQ(t.pointSize, 9);
-    EXPECT_EQ(t.face, u"굴림");
+    EXPECT_EQ(t.face, c.face);
     ExpectControls(t.controls,
                    {
                        {u"STATIC", IDC_STATIC, u"#128", 11, 17, 20, 21, kShown | SS_ICON},
-                       {u"STATIC", IDC_STATIC, u"Quorbel 버전 1.0", 40, 10, 119, 8, kLabel | SS_NOPREFIX},
+                       {u"STATIC", IDC_STATIC, c.version, 40, 10, 119, 8, kLabel | SS_NOPREFIX},
                        {u"STATIC", IDC_STATIC, u"Copyright (C) 2026 Quorbel", 40, 25, 119, 8, kLabel},
-                       {u"BUTTON", 1, u"확인", 178, 7, 50, 14, kShown | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+                       {u"BUTTON", 1, c.ok, 178, 7, 50, 14, kShown | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
                        {u"STATIC", IDC_STATIC, u"https://quorbel.example.org", 41, 40, 103, 8, kLabel},
                    });
   }
@@ -329,10 +341,11 @@ TEST_F(ResourcesTest, DriveListDataHoldsTheLettersCToZThenTheEnd) {
   }
 }
 
-// The bundle of ids 96 to 111, in the language the loader picks.
-std::vector<std::u16string> StringBundle() {
+// The bundle of sixteen ids that holds the given one, in the language the
+// loader picks.
+std::vector<std::u16string> StringBundle(unsigned id) {
   std::vector<std::u16string> texts;
-  ResourceBytes bytes = FindResourceBytes(platform::RT_STRING, 101 / 16 + 1);
+  ResourceBytes bytes = FindResourceBytes(platform::RT_STRING, id / 16 + 1);
   if (!bytes.data) return texts;
   Reader r(bytes.data, bytes.size);
   for (int i = 0; i < 16 && r.ok(); ++i) {
@@ -363,13 +376,36 @@ const std::vector<std::u16string> kEnglishStrings =
 
 TEST_F(ResourcesTest, StringTableHoldsOnlyTheFourTextsInEitherLanguage) {
   if (UseKorean()) {
-    EXPECT_EQ(StringBundle(), kKoreanStrings);
+    EXPECT_EQ(StringBundle(101), kKoreanStrings);
+  }
+  // UK English has a table of its own, US English serves every other
+  // English system: the same texts.
+  if (UseEnglish()) {
+    EXPECT_EQ(StringBundle(101), kEnglishStrings);
+  }
+}
+
+// The texts of the boxes that end a scan other than with "Finished" and the
+// empty report's text, in a bundle of their own (ids 112 to 127), so the one
+// above stays as it was.
+TEST_F(ResourcesTest, TheBoxTextsAreInTheirOwnBundleInEitherLanguage) {
+  auto Box = [](const char16_t* drive, const char16_t* report, const char16_t* memory, const char16_t* noItems) {
+    std::vector<std::u16string> texts(16);
+    texts[IDS_DRIVE_UNREAD - 112] = drive;
+    texts[IDS_REPORT_UNWRITTEN - 112] = report;
+    texts[IDS_REPORT_NO_MEMORY - 112] = memory;
+    texts[IDS_NO_ITEMS - 112] = noItems;
+    return texts;
+  };
+  if (UseKorean()) {
+    EXPECT_EQ(StringBundle(IDS_DRIVE_UNREAD),
+              Box(u"드라이브를 읽을 수 없습니다:", u"보고서를 쓸 수 없습니다:",
+                  u"메모리가 부족하여 보고서를 완성할 수 없습니다:", u"항목이 없습니다."));
   }
   if (UseEnglish()) {
-    // Only ko-KR and en-GB exist: which one a US English user gets is the
-    // loader's choice, but it is one whole table.
-    std::vector<std::u16string> picked = StringBundle();
-    EXPECT_TRUE(picked == kEnglishStrings || picked == kKoreanStrings) << picked.size();
+    EXPECT_EQ(StringBundle(IDS_DRIVE_UNREAD),
+              Box(u"The drive could not be read:", u"The report could not be written:",
+                  u"There was not enough memory to complete the report:", u"There are no items."));
   }
 }
 

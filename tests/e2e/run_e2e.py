@@ -38,17 +38,21 @@ ID_SCANNED, ID_ZIPS, ID_FOLDER, ID_FILES = 1005, 1006, 1007, 1008
 VK_ESCAPE = 0x1B
 
 TEXTS = {
-    'ko': {'label': '검사 드라이브', 'start': '시작', 'ok': '확인', 'about_version': 'Quorbel 버전 1.0'},
-    'en': {'label': 'Select Drive', 'start': 'Start', 'ok': 'OK', 'about_version': 'Quorbel 버전 1.0'},
+    'ko': {'label': '검사 드라이브', 'start': '시작', 'ok': '확인', 'about_caption': 'Quorbel 정보',
+           'about_version': 'Quorbel 버전 1.0',
+           'drive_unread': '드라이브를 읽을 수 없습니다:', 'report_unwritten': '보고서를 쓸 수 없습니다:'},
+    'en': {'label': 'Select Drive', 'start': 'Start', 'ok': 'OK', 'about_caption': 'About Quorbel',
+           'about_version': 'Quorbel version 1.0',
+           'drive_unread': 'The drive could not be read:', 'report_unwritten': 'The report could not be written:'},
 }
 
 # The report's fixed pieces per UI language, and the system code page that
 # the locale of the run gives.
 REPORT = {
-    'ko': {'codepage': 'cp949',
+    'ko': {'codepage': 'cp949', 'no_items': '항목이 없습니다.',
            'header': '<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td>'
                      '<td>원본 파일 크기의 총합</td></tr>'},
-    'en': {'codepage': 'cp1252',
+    'en': {'codepage': 'cp1252', 'no_items': 'There are no items.',
            'header': '<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td>'
                      '<td>Occurance</td><td>Total Real File Size</td></tr>'},
 }
@@ -255,7 +259,7 @@ def small_drive_report(lang):
 
 
 def no_items_report(lang):
-    return '항목이 없습니다.'.encode(REPORT[lang]['codepage'], errors='replace')
+    return REPORT[lang]['no_items'].encode(REPORT[lang]['codepage'])
 
 
 def read_bytes(path):
@@ -486,10 +490,11 @@ def case_escape_while_idle(s):
 
 def case_about_from_system_menu(s):
     p = s.launch()
-    v = s.drive('find-main', 60000, 'sysmenu-last', 'dialog', 'Quorbel 정보', 20000, 'close', 'wait-gone', 20000)
+    t = TEXTS[s.lang]
+    v = s.drive('find-main', 60000, 'sysmenu-last', 'dialog', t['about_caption'], 20000, 'close', 'wait-gone', 20000)
     texts = [c.split('|', 2)[2] for k, c in sorted(v.items()) if k.startswith('dialog.control.')]
-    check('Quorbel 버전 1.0' in texts, 'About texts %r' % texts)
-    check('Copyright (C) 2026 Quorbel' in texts and '확인' in texts, 'About texts %r' % texts)
+    check(t['about_version'] in texts, 'About texts %r' % texts)
+    check('Copyright (C) 2026 Quorbel' in texts and t['ok'] in texts, 'About texts %r' % texts)
     check(s.wait_exit(p) == 0, 'exit code')
 
 
@@ -521,7 +526,7 @@ def case_report_cannot_be_written(s):
         p = s.launch()
         v = s.drive('find-main', 60000, 'select', 'D', 'click', ID_START, 'wait-box', 60000,
                     'text', ID_FILES, 'box-ok', 'close', 'wait-gone', 20000)
-        check(v['box.text'] == 'The report could not be written:\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
+        check(v['box.text'] == TEXTS[s.lang]['report_unwritten'] + '\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
         check(v['text.%d' % ID_FILES] == '3', 'the scan still counted: %r' % v['text.%d' % ID_FILES])
         check(s.wait_exit(p) == 0, 'exit code')
     finally:
@@ -530,7 +535,6 @@ def case_report_cannot_be_written(s):
 
 # -- the About box: modal to the main dialog, both dialogs centred ----------
 
-ABOUT_CAPTION = 'Quorbel 정보'
 # What Xvfb's screen gives here: no window manager, so no task bar either.
 WORK_AREA = (0, 0, 1024, 768)
 
@@ -554,10 +558,11 @@ def inside(rect, area):
 
 
 def case_about_is_modal_and_dialogs_centred(s):
+    caption = TEXTS[s.lang]['about_caption']
     p = s.launch()
     v = s.drive('find-main', 60000, 'rect', 'workarea', 'main-state', 'before',
-                'sysmenu-last', 'window', ABOUT_CAPTION, 20000, 'main-state', 'open',
-                'dialog', ABOUT_CAPTION, 20000, 'main-state', 'after')
+                'sysmenu-last', 'window', caption, 20000, 'main-state', 'open',
+                'dialog', caption, 20000, 'main-state', 'after')
     area = tuple(int(n) for n in v['workarea'].split(','))
     check(area == WORK_AREA, 'work area %r' % (area,))
     main = place(v['rect'])
@@ -608,8 +613,8 @@ def case_distinct_extensions(s):
 
 def case_drive_cannot_be_read(s):
     """A missing drive and one that is a file are said; an empty one finishes."""
-    for letter, box in (('G', 'Finished'), ('Q', 'The drive could not be read:\r\nQ:'),
-                        ('H', 'The drive could not be read:\r\nH:')):
+    unread = TEXTS[s.lang]['drive_unread'] + '\r\n'
+    for letter, box in (('G', 'Finished'), ('Q', unread + 'Q:'), ('H', unread + 'H:')):
         clear_report(s)
         p = s.launch()
         v = s.drive('find-main', 60000, 'select', letter, 'click', ID_START, 'wait-box', 60000,
@@ -636,7 +641,7 @@ def case_report_on_full_disk(s):
         p = s.launch()
         v = s.drive('find-main', 60000, 'select', 'F', 'click', ID_START, 'wait-box', 400000,
                     'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
-        check(v['box.text'] == 'The report could not be written:\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
+        check(v['box.text'] == TEXTS[s.lang]['report_unwritten'] + '\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
         check(s.wait_exit(p) == 0, 'exit code')
         check(os.path.isfile(report_unix(s)), 'the report file is still there')
         check(os.path.getsize(report_unix(s)) == 0, 'a partial report of %d bytes' % os.path.getsize(report_unix(s)))

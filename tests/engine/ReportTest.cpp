@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::uint16_t kKorean = 0x412;
 constexpr std::uint16_t kEnglish = 0x809;
+// Languages with no table of their own: US English and one that is not English.
+constexpr std::uint16_t kEnglishUs = 0x409;
+constexpr std::uint16_t kGerman = 0x407;
 
 const std::string kEnglishHeader =
     "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
@@ -55,6 +58,7 @@ class ReportFile : public ::testing::Test {
 
 struct NoItemsCase {
   const char* name;
+  std::uint16_t language;
   std::uint32_t codePage;
   std::string bytes;
 };
@@ -62,8 +66,12 @@ void PrintTo(const NoItemsCase& c, std::ostream* os) { *os << c.name; }
 
 class NoItemsReport : public ReportFile, public ::testing::WithParamInterface<NoItemsCase> {};
 
-TEST_P(NoItemsReport, IsTheFixedTextAlone) {
+// The text alone, in the language of the other texts: every system that is
+// not Korean reads it in English, never as question marks.
+TEST_P(NoItemsReport, IsTheTextAloneInTheUsersLanguage) {
   const NoItemsCase& c = GetParam();
+  if (!UseUiLanguage(c.language))
+    GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex << c.language;
   if (!UseSystemCodePage(c.codePage))
     GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not " << c.codePage;
   CQuorbelDlg dialog;
@@ -71,10 +79,13 @@ TEST_P(NoItemsReport, IsTheFixedTextAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CodePages, NoItemsReport,
-    ::testing::Values(NoItemsCase{"Korean949", 949, "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
-                      NoItemsCase{"Western1252", 1252, "??? ????."},
-                      NoItemsCase{"Utf8", 65001, "항목이 없습니다."}),
+    Languages, NoItemsReport,
+    ::testing::Values(NoItemsCase{"Korean949", kKorean, 949,
+                                  "\xC7\xD7\xB8\xF1\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9."},
+                      NoItemsCase{"English1252", kEnglish, 1252, "There are no items."},
+                      NoItemsCase{"EnglishUs1252", kEnglishUs, 1252, "There are no items."},
+                      NoItemsCase{"German1252", kGerman, 1252, "There are no items."},
+                      NoItemsCase{"KoreanUtf8", kKorean, 65001, "항목이 없습니다."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OneRowCase {
@@ -107,6 +118,8 @@ TEST_P(OneRowReport, IsHeaderRowFooter) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, OneRowReport,
                          ::testing::Values(OneRowCase{"English1252", kEnglish, 1252, kEnglishHeader, 194},
+                                           OneRowCase{"EnglishUs1252", kEnglishUs, 1252, kEnglishHeader, 194},
+                                           OneRowCase{"German1252", kGerman, 1252, kEnglishHeader, 194},
                                            OneRowCase{"Korean949", kKorean, 949, kKoreanHeader949, 180},
                                            // Three bytes for each Hangul syllable: more than two bytes
                                            // a code unit, still written whole.

@@ -8,8 +8,10 @@
 #include "ScanDialogFixture.h"
 #include "archive/ZipBuilder.h"
 #include "platform/File.h"
+#include "platform/Resources.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/Locale.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/OldWindowsListing.h"
 #include "platform/testing/SystemCounters.h"
@@ -20,6 +22,23 @@ using platform::testing::FileExists;
 using platform::testing::ReadWholeFile;
 
 const std::u16string kFinished = u"Finished";
+
+// The other closing boxes in the run's language (on host: the test's), with
+// what they are about on a second line. "Finished" is English in both.
+std::u16string Said(const char* korean, const char16_t* english, const std::u16string& subject) {
+  const bool inKorean = platform::GetUserDefaultUILanguage() == 0x0412;
+  return (inKorean ? platform::testing::Utf16(korean) : std::u16string(english)) + u"\r\n" + subject;
+}
+std::u16string DriveUnread(const std::u16string& root) {
+  return Said("드라이브를 읽을 수 없습니다:", u"The drive could not be read:", root);
+}
+std::u16string ReportUnwritten(const std::u16string& path) {
+  return Said("보고서를 쓸 수 없습니다:", u"The report could not be written:", path);
+}
+std::u16string ReportShortOfMemory(const std::u16string& path) {
+  return Said("메모리가 부족하여 보고서를 완성할 수 없습니다:",
+              u"There was not enough memory to complete the report:", path);
+}
 
 class ScanRunTest : public ScanDialogTest {
  protected:
@@ -162,7 +181,7 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
     dialog.OnStart();
 
     EXPECT_EQ(dialog.m_fileCount, 0);
-    const std::u16string said = u"The drive could not be read:\r\n" + std::u16string{letter, u':'};
+    const std::u16string said = DriveUnread(std::u16string{letter, u':'});
     EXPECT_EQ(seen.texts(), std::vector<std::u16string>{c.said ? said : kFinished});
     std::string report;
     ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
@@ -181,7 +200,7 @@ TEST_F(ScanRunTest, AnUnreadDriveIsSaidBeforeAReportThatCannotBeWritten) {
   dialog.OnStart();
 
   const std::u16string root = {platform::testing::UnmappedDriveLetter(), u':'};
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The drive could not be read:\r\n" + root});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{DriveUnread(root)});
 }
 
 // A disk that fills up during the report: no partial report stays behind,
@@ -222,15 +241,15 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
     platform::testing::UnlimitDiskRoom();
     seen.WhenShown(nullptr);
 
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
     EXPECT_TRUE(readAtBox) << "the report file is there, empty";
     EXPECT_EQ(atBox.size(), 0u);
   }
 }
 
 // Memory that runs out in the walk, in the archive reader or in the report
-// ends the scan as a report that cannot be written, with no report left, and
-// the next Start works.
+// ends the scan with a box that says so, with no report left, and the next
+// Start works.
 TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   // In the walk: the archive's path is longer than the allocations that fail.
   drive.MakeFile(platform::testing::Utf16(std::string(196, 'a') + ".zip"), "not an archive");
@@ -264,7 +283,7 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
     dialog.OnStart();
     testing_memory::StopFailingAllocations();
 
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
     std::string report;
     ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
     EXPECT_EQ(report.size(), 0u);
@@ -277,7 +296,7 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
 
 // A handler that the walk runs and that finds no memory: nothing unwinds
 // through the system's dispatch, the walk goes on to its end, and the scan
-// ends as a report that cannot be written.
+// ends as a report left incomplete for want of memory.
 TEST_F(ScanRunTest, AHandlerWithoutMemoryDuringTheWalkEndsTheScanAndNotTheProgram) {
   MakeFlatTree(3);
   SelectDrive(drive.letter());
@@ -288,13 +307,44 @@ TEST_F(ScanRunTest, AHandlerWithoutMemoryDuringTheWalkEndsTheScanAndNotTheProgra
   testing_memory::StopFailingAllocations();
 
   EXPECT_EQ(dialog.m_fileCount, 3);
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_EQ(report.size(), 0u);
 
   dialog.OnStart();
   EXPECT_EQ(boxes.texts().back(), kFinished);
+}
+
+// The boxes speak the user's language; "Finished" stays English. On host the
+// test picks the language; under Wine the run's locale does.
+TEST_F(ScanRunTest, TheClosingBoxesAreInTheUsersLanguage) {
+  const std::u16string root = {platform::testing::UnmappedDriveLetter(), u':'};
+  struct Case {
+    std::uint16_t language;
+    std::u16string driveBox;
+  };
+  const Case cases[] = {
+      {0x0412, platform::testing::Utf16("드라이브를 읽을 수 없습니다:\r\n") + root},
+      {0x0809, u"The drive could not be read:\r\n" + root},
+      {0x0409, u"The drive could not be read:\r\n" + root},
+      {0x0407, u"The drive could not be read:\r\n" + root},
+  };
+  int checked = 0;
+  for (const Case& c : cases) {
+    if (!platform::testing::UseUiLanguage(c.language)) continue;
+    ++checked;
+    SCOPED_TRACE(c.language);
+    platform::testing::MessageBoxRecorder seen;
+    SelectDrive(platform::testing::UnmappedDriveLetter());
+    dialog.OnStart();
+    MakeFlatTree(1);
+    SelectDrive(drive.letter());
+    dialog.OnStart();
+    EXPECT_EQ(seen.texts(), (std::vector<std::u16string>{c.driveBox, kFinished}));
+  }
+  platform::testing::UseUiLanguage(0x0409);
+  if (checked == 0) GTEST_SKIP() << "the UI language of this run is none of the table's";
 }
 
 TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
@@ -308,7 +358,7 @@ TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
   dialog.OnStart();
 
   EXPECT_EQ(dialog.m_fileCount, 2);
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + folder});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(folder)});
   EXPECT_EQ(platform::GetFileAttributesW(folder.c_str()) & platform::FILE_ATTRIBUTE_DIRECTORY,
             platform::FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -327,7 +377,7 @@ TEST_F(ScanRunTest, AReadOnlyReportIsKeptAndSaidToBeUnwritten) {
   dialog.OnStart();
 
   EXPECT_EQ(dialog.m_fileCount, 2);
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"The report could not be written:\r\n" + ReportPath()});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_EQ(report, "an earlier report");

@@ -55,6 +55,8 @@ TEST_F(DialogManagerTest, TheMainDialogHasItsControlsAndTheTextsOfTheLanguage) {
   const Case cases[] = {
       {0x0412, Utf16("검사 드라이브"), Utf16("시작"), Utf16("확인"), Utf16("취소"), Utf16("검파 폴더:")},
       {0x0809, u"Select Drive", u"Start", u"OK", u"??", u"Scanning Folder :"},
+      {0x0409, u"Select Drive", u"Start", u"OK", u"??", u"Scanning Folder :"},
+      {0x0407, u"Select Drive", u"Start", u"OK", u"??", u"Scanning Folder :"},
   };
   int checked = 0;
   for (const Case& c : cases) {
@@ -91,14 +93,15 @@ TEST_F(DialogManagerTest, TheMainDialogHasItsControlsAndTheTextsOfTheLanguage) {
     DestroyWindow(dialog);
     dialog = nullptr;
   }
-  if (checked == 0) GTEST_SKIP() << "the UI language is neither Korean nor UK English";
+  if (checked == 0) GTEST_SKIP() << "the UI language is none of the table's";
 }
 
 TEST_F(DialogManagerTest, TheAboutBoxComesFromAClassicTemplateAndStaysHidden) {
-  // It exists in Korean only, so every UI language gets it.
+  // Korean on a Korean system, English on every other.
+  const bool korean = GetUserDefaultUILanguage() == 0x0412;
   Create(100);
-  EXPECT_EQ(Text(dialog), Utf16("Quorbel 정보"));
-  EXPECT_EQ(Text(Item(IDOK)), Utf16("확인"));
+  EXPECT_EQ(Text(dialog), korean ? Utf16("Quorbel 정보") : u"About Quorbel");
+  EXPECT_EQ(Text(Item(IDOK)), korean ? Utf16("확인") : u"OK");
   EXPECT_FALSE(IsWindowVisible(dialog));
 }
 

@@ -207,7 +207,10 @@ TEST(DialogTemplateOriginTest, OnlyATemplateAtTheOriginWithoutAPlacingStyleAsksF
   }
 }
 
-const std::u16string kAboutCaption = u"Quorbel 정보";
+// The About box is Korean on a Korean system and English on every other.
+std::u16string AboutCaption() {
+  return platform::GetUserDefaultUILanguage() == 0x0412 ? u"Quorbel 정보" : u"About Quorbel";
+}
 
 Rect WindowRect(WindowHandle window) {
   Rect r{0, 0, 0, 0};
@@ -259,7 +262,7 @@ WhileOpen RunAbout(CWnd* parent, std::vector<WindowHandle> ask = {}) {
   CDialog about(IDD_ABOUTBOX, parent);
   {
     platform::testing::WhileModal step([&] {
-      WindowHandle box = platform::testing::FindDialog(kAboutCaption);
+      WindowHandle box = platform::testing::FindDialog(AboutCaption());
       if (!box) return true;
       seen.opened = true;
       seen.owner = GetWindow(box, GW_OWNER);

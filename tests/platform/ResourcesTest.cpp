@@ -1,5 +1,5 @@
 // The program's resources, each picked in the UI language the way the
-// loader picks: string tables exist in Korean and UK English only.
+// loader picks: string tables exist in Korean, UK English and US English.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,56 +14,70 @@ namespace {
 
 using platform::testing::Utf16;
 
-const std::u16string kKoreanAbout = Utf16("Quorbel 정보(&A)...");
-const std::u16string kEnglishAbout = u"Quorbel About(&A)...";
-
 class ResourcesTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::testing::UseUiLanguage(0x0409); }
 };
 
+struct Texts {
+  std::u16string about, header, driveUnread, reportUnwritten, noMemory;
+};
+
+const Texts kKorean = {
+    Utf16("Quorbel 정보(&A)..."),
+    Utf16("<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td><td>원본 파일 크기의 "
+          "총합</td></tr>"),
+    Utf16("드라이브를 읽을 수 없습니다:"),
+    Utf16("보고서를 쓸 수 없습니다:"),
+    Utf16("메모리가 부족하여 보고서를 완성할 수 없습니다:"),
+};
+const Texts kEnglish = {
+    u"Quorbel About(&A)...",
+    u"<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td><td>Total Real File "
+    u"Size</td></tr>",
+    u"The drive could not be read:",
+    u"The report could not be written:",
+    u"There was not enough memory to complete the report:",
+};
+
+// Korean and UK English have tables of their own; every other language,
+// English or not, gets the US English one, whose texts are the UK ones. The
+// host picks as Wine does for each; under Wine only the run's own language
+// is checked (en_US and C.UTF-8 both give 0x0409).
 TEST_F(ResourcesTest, StringTablesFollowTheUiLanguage) {
   struct Case {
     std::uint16_t language;
-    std::u16string about;
-    std::u16string header;
+    const Texts* texts;
   };
   const Case cases[] = {
-      {0x0412, kKoreanAbout,
-       Utf16("<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td><td>원본 파일 크기의 "
-             "총합</td></tr>")},
-      {0x0809, kEnglishAbout,
-       u"<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td><td>Total Real "
-       u"File "
-       u"Size</td></tr>"},
+      {0x0412, &kKorean},   // Korean
+      {0x0809, &kEnglish},  // English, United Kingdom
+      {0x0409, &kEnglish},  // English, United States
+      {0x0C09, &kEnglish},  // English, Australia
+      {0x0407, &kEnglish},  // German
+      {0x040C, &kEnglish},  // French
+      {0x0411, &kEnglish},  // Japanese
+      {0x0812, &kEnglish},  // Korean (Johab): the Korean table is Korean (Korea) only
   };
   int checked = 0;
   for (const Case& c : cases) {
     if (!platform::testing::UseUiLanguage(c.language)) continue;
     ++checked;
+    SCOPED_TRACE(c.language);
     EXPECT_EQ(platform::GetUserDefaultUILanguage(), c.language);
-    EXPECT_EQ(platform::LoadStringResource(101), c.about) << c.language;
-    EXPECT_EQ(platform::LoadStringResource(102), c.header) << c.language;
+    EXPECT_EQ(platform::LoadStringResource(101), c.texts->about);
+    EXPECT_EQ(platform::LoadStringResource(102), c.texts->header);
     EXPECT_EQ(platform::LoadStringResource(103), u"<tr><td>%s</td><td>%f%%</td><td>%d</td><td>%d</td></tr>\r\n");
     EXPECT_EQ(platform::LoadStringResource(104), u"</table>");
+    EXPECT_EQ(platform::LoadStringResource(120), c.texts->driveUnread);
+    EXPECT_EQ(platform::LoadStringResource(121), c.texts->reportUnwritten);
+    EXPECT_EQ(platform::LoadStringResource(122), c.texts->noMemory);
   }
-  if (checked == 0) GTEST_SKIP() << "the UI language is neither Korean nor UK English";
-}
-
-TEST_F(ResourcesTest, ALanguageWithoutItsOwnTableGetsTheFirstOnePresent) {
-  // Neither US nor Australian English has a string table, and neutral ones do
-  // not exist: the loader falls back to the lowest language id, Korean.
-  int checked = 0;
-  for (std::uint16_t language : {0x0409, 0x0C09}) {
-    if (!platform::testing::UseUiLanguage(language)) continue;
-    ++checked;
-    EXPECT_EQ(platform::LoadStringResource(101), kKoreanAbout) << language;
-  }
-  if (checked == 0) GTEST_SKIP() << "the UI language is not one without a string table";
+  if (checked == 0) GTEST_SKIP() << "the UI language of this run is none of the table's";
 }
 
 TEST_F(ResourcesTest, IdsWithoutAStringAreEmpty) {
-  for (std::uint32_t id : {0u, 96u, 100u, 105u, 111u, 112u, 999u, 65535u})
+  for (std::uint32_t id : {0u, 96u, 100u, 105u, 111u, 112u, 119u, 123u, 127u, 128u, 999u, 65535u})
     EXPECT_EQ(platform::LoadStringResource(id), u"") << id;
 }
 
