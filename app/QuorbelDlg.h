@@ -19,7 +19,9 @@ class CQuorbelDlg : public CDialog {
   void OnStart();
   void OnOK() override;
   void OnClose();
-  // 0 once the folder was listed; the listing's error when it could not be.
+  // 0 once the folder was listed; the listing's error when it could not be;
+  // kDriveLost when the folder itself went away during the walk.
+  static constexpr int kDriveLost = -1;
   int ScanFolder(const char16_t* folder);
   void AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
   // Writes the statistics to the open report file; true when the whole text

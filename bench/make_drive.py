@@ -257,6 +257,37 @@ def unique(rng, taken, base, ext):
     return name
 
 
+def add_long_folders(opts, folders, taken, homes):
+    """--long-share: that share of the files moves to folders whose paths
+    pass 260 characters with the drive's "D:\\" (three names of 90 under a
+    folder of the tree), as package caches and build outputs have them. Drawn
+    from a generator of its own, so that the rest of the tree is the one
+    without the option."""
+    rng = random.Random(f"{opts['seed']}/long")
+    count = max(1, len(folders) // 100)
+    first = len(folders)
+    for _ in range(count):
+        base = folders[rng.randrange(first)]
+        path = base
+        for _ in range(3):
+            path += "".join(rng.choice("abcdefghijklmnopqrstuvwxyz_") for _ in range(90)) + "/"
+        folders.append(path)
+        taken.append(set())
+    for i in range(len(homes)):
+        if rng.random() < opts["long_share"]:
+            homes[i] = first + rng.randrange(count)
+
+
+def add_unreadable_folders(opts, folders, tmp):
+    """--unreadable: empty folders whose names end in a dot, spread over the
+    tree. Listed, but Windows (and Wine, and the host build) trims the dot
+    from a name inside a path, so their listing fails as that of a folder
+    that cannot be read. Nothing in them counts."""
+    rng = random.Random(f"{opts['seed']}/unreadable")
+    for i in range(opts.get("unreadable", 0)):
+        os.mkdir(os.path.join(tmp, rng.choice(folders), f"unread{i:05d}."))
+
+
 def build(out, opts):
     tmp = out + ".part"
     # rm is several times faster than shutil.rmtree on a tree this size.
@@ -288,6 +319,8 @@ def build(out, opts):
         by_depth[depth].append(i)
     fweights = [math.exp(rng.gauss(0, 1.5)) for _ in folders]
     homes = rng.choices(range(len(folders)), fweights, k=nfiles)
+    if opts.get("long_share"):
+        add_long_folders(opts, folders, taken, homes)
     is_zip = [False] * nfiles
     for i in rng.sample(range(nfiles), narchives):
         is_zip[i] = True
@@ -305,7 +338,8 @@ def build(out, opts):
 
     os.makedirs(tmp)
     for f in folders[1:]:
-        os.mkdir(os.path.join(tmp, f))
+        os.makedirs(os.path.join(tmp, f), exist_ok=True)
+    add_unreadable_folders(opts, folders, tmp)
 
     jobs, plain = [], []
     zi = 0
@@ -380,6 +414,10 @@ def main():
                     help="archives of at most 16 tiny entries (each fits a read window)")
     ap.add_argument("--jobs", type=int, default=2, help="processes writing archives")
     ap.add_argument("--force", action="store_true", help="ignore the stamp")
+    ap.add_argument("--unreadable", type=int, default=0,
+                    help="empty folders that cannot be listed (names ending in a dot)")
+    ap.add_argument("--long-share", type=float, default=0.0,
+                    help="share of the files in folders whose paths pass 260 characters")
     args = ap.parse_args()
 
     opts = dict(PRESETS[args.scale])
@@ -391,6 +429,10 @@ def main():
     with open(__file__, "rb") as f:
         version = hashlib.sha256(f.read()).hexdigest()[:16]
     opts.update(seed=str(args.seed), tiny=args.tiny, generator=version)
+    if args.long_share:
+        opts["long_share"] = args.long_share
+    if args.unreadable:
+        opts["unreadable"] = args.unreadable
     out = os.path.abspath(args.out)
     stamp = out + ".stamp"
     key = json.dumps(opts, sort_keys=True)

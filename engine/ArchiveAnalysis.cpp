@@ -2,6 +2,7 @@
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
+#include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
 
 void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileName) {
@@ -12,6 +13,8 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
   path.TrimRight(u"\\");
   path += u"\\";
   path += fileName;
+  // An archive deep in the tree is opened by the long form of its path.
+  platform::MakeSystemPath(path);
 
   ZipResult opened = ZRES_OK;
   unique_zip archive(OpenArchive(path, &opened));

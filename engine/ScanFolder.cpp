@@ -1,19 +1,28 @@
 // The folder walk: depth first, one pending message per directory entry.
+//
+// The walk keeps its levels on the heap rather than on the stack: a tree may
+// be as deep as its paths allow (16,383 one-letter folders in the long form),
+// and the 32-bit program's main thread has 2 MiB of stack. Each folder's
+// listing is read whole, in the listing's order, and closed before any of its
+// entries is dealt with, so at most one listing is open at any time whatever
+// the depth (each open listing holds a descriptor under Wine). What the walk
+// holds is the entries of the folders on the way down, no more: the buffers
+// grow to the largest such set and are reused, not taken per entry.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/QuorbelDlg.h"
 #include "engine/FormatBounded.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
+#include "platform/LongPath.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
 using namespace platform;
 
 namespace {
-
-// A path and "\*" or "\name" within the platform's 260-unit path limit.
-constexpr std::size_t kPathUnits = MAX_PATH;
 
 bool IsDotOrDotDot(const char16_t* name) {
   return name[0] == u'.' && (name[1] == u'\0' || (name[1] == u'.' && name[2] == u'\0'));
@@ -26,28 +35,141 @@ bool HasZipExtension(const char16_t* name, std::size_t length) {
          (tail[3] == u'p' || tail[3] == u'P');
 }
 
+// An entry read ahead: its attribute bits and its terminated name.
+struct ListedEntry {
+  std::uint32_t attributes;
+  std::uint32_t nameAt;
+  std::uint32_t nameUnits;
+};
+
+// A folder on the way down: its path's length and its own entries.
+struct Level {
+  std::size_t pathUnits;
+  std::size_t firstEntry;
+  std::size_t next;
+  std::size_t end;
+  std::size_t firstNameUnit;
+};
+
+// "\*" and the terminator after a folder's path.
+constexpr std::size_t kPatternTail = 3;
+
+class Walk {
+ public:
+  explicit Walk(const char16_t* top) {
+    path_.assign(kLongPathPrefixUnits, u'\0');
+    path_ += top;
+    topUnits_ = path_.size() - kLongPathPrefixUnits;
+    // Enough for the usual drive at once; deeper or wider ones grow them.
+    path_.reserve(1024);
+    levels_.reserve(64);
+    entries_.reserve(1024);
+    names_.reserve(16 * 1024);
+  }
+
+  // The path of the folder being walked, as the user knows it.
+  const char16_t* folder() const { return path_.c_str() + kLongPathPrefixUnits; }
+  bool empty() const { return levels_.empty(); }
+  Level& level() { return levels_.back(); }
+  const ListedEntry& entry(std::size_t index) const { return entries_[index]; }
+  const char16_t* name(const ListedEntry& entry) const { return names_.data() + entry.nameAt; }
+
+  // Reads the listing of the folder at the current path into a new level.
+  // ERROR_SUCCESS, or the error of the listing that could not be started;
+  // `broken` tells a listing that stopped on an error before its end.
+  std::uint32_t Enter(bool* broken) {
+    *broken = false;
+    const std::size_t units = path_.size() - kLongPathPrefixUnits;
+    path_ += u"\\*";
+    const std::uint32_t result = Read(units + 2, broken);
+    path_.resize(units + kLongPathPrefixUnits);
+    return result;
+  }
+
+  // Goes down into the entry's folder: false, with the path unchanged, when
+  // its path would be longer than even the long form takes.
+  bool Descend(const char16_t* name, std::size_t nameUnits) {
+    const std::size_t units = path_.size() + 1 + nameUnits;
+    if (units + kPatternTail > kLongPathUnits) return false;
+    path_ += u'\\';
+    path_.append(name, nameUnits);
+    return true;
+  }
+
+  // Leaves a level whose entries are done, and its folder.
+  void Leave() {
+    const Level done = levels_.back();
+    levels_.pop_back();
+    entries_.resize(done.firstEntry);
+    names_.resize(done.firstNameUnit);
+    path_.resize(levels_.empty() ? kLongPathPrefixUnits + topUnits_
+                                 : kLongPathPrefixUnits + levels_.back().pathUnits);
+  }
+  // Back to the folder of the current level after a child that yielded nothing.
+  void Ascend() { path_.resize(kLongPathPrefixUnits + levels_.back().pathUnits); }
+
+  // Whether the folder the walk started from can still be reached.
+  bool TopIsThere() {
+    std::u16string top = path_.substr(0, kLongPathPrefixUnits + topUnits_);
+    top += u'\\';
+    const std::uint32_t attributes = GetFileAttributesW(SystemPath(&top[0], top.size() - kLongPathPrefixUnits));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+ private:
+  std::uint32_t Read(std::size_t patternUnits, bool* broken) {
+    FindData found;
+    unique_hfind find(FindFirstFileW(SystemPath(&path_[0], patternUnits), &found));
+    if (!find) {
+      const std::uint32_t error = GetLastError();
+      return error != ERROR_SUCCESS ? error : ERROR_PATH_NOT_FOUND;
+    }
+    const Level level = {patternUnits - 2, entries_.size(), entries_.size(), entries_.size(), names_.size()};
+    do {
+      const std::size_t units = TextLength(found.name);
+      entries_.push_back(
+          {found.attributes, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(units)});
+      names_.insert(names_.end(), found.name, found.name + units + 1);
+    } while (FindNextFileW(find.get(), &found));
+    *broken = GetLastError() != ERROR_NO_MORE_FILES;
+    levels_.push_back(level);
+    levels_.back().end = entries_.size();
+    return ERROR_SUCCESS;
+  }
+
+  // The path with room for the long form's prefix before it.
+  std::u16string path_;
+  std::size_t topUnits_;
+  std::vector<Level> levels_;
+  std::vector<ListedEntry> entries_;
+  std::vector<char16_t> names_;
+};
+
 }  // namespace
 
 int CQuorbelDlg::ScanFolder(const char16_t* folder) {
   if (!folder) return 0;
 
-  // Room for a folder path of the full 260 units, "\*" and the terminator.
-  char16_t pattern[kPathUnits + 3];
-  if (FormatBounded(pattern, sizeof pattern / sizeof pattern[0], u"%s\\*", folder) != S_OK)
-    return static_cast<int>(ERROR_PATH_NOT_FOUND);
-
-  FindData entry;
-  unique_hfind find(FindFirstFileW(pattern, &entry));
-  if (!find) {
-    const std::uint32_t error = GetLastError();
-    return error != ERROR_SUCCESS ? static_cast<int>(error) : static_cast<int>(ERROR_PATH_NOT_FOUND);
-  }
+  Walk walk(folder);
+  bool broken = false;
+  const std::uint32_t listed = walk.Enter(&broken);
+  if (listed != ERROR_SUCCESS) return static_cast<int>(listed);
+  // A listing that fails, or breaks off, below a folder that is still there
+  // is that folder's own: it yields what it gave, silently. Once the top
+  // itself is gone, the drive went away: nothing more can be read.
+  bool lost = broken && !walk.TopIsThere();
 
   Message message;
-  char16_t child[kPathUnits + 1];
   char16_t count[10];
-  do {
+  while (!lost && !walk.empty()) {
+    Level& level = walk.level();
+    if (level.next == level.end) {
+      walk.Leave();
+      continue;
+    }
     if (m_stop == 1) return 0;
+    // A copy: entering a folder below moves the entries.
+    const ListedEntry entry = walk.entry(level.next++);
 
     if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
@@ -60,16 +182,21 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
       }
     }
 
-    if (IsDotOrDotDot(entry.name)) continue;
+    const char16_t* name = walk.name(entry);
+    if (IsDotOrDotDot(name)) continue;
 
     if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
       // Junctions and links are not followed: a loop would never end, and
       // what they point at is walked where it really is.
       if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-      m_staticFolder.SetWindowText(folder);
-      // A cut path would name another folder, or none: such a child is left out.
-      if (FormatBoundedBytes(child, sizeof child, u"%s\\%s", folder, entry.name) != S_OK) continue;
-      ScanFolder(child);
+      m_staticFolder.SetWindowText(walk.folder());
+      if (!walk.Descend(name, entry.nameUnits)) continue;
+      if (walk.Enter(&broken) != ERROR_SUCCESS) {
+        walk.Ascend();
+        lost = !walk.TopIsThere();
+      } else if (broken) {
+        lost = !walk.TopIsThere();
+      }
       continue;
     }
 
@@ -77,14 +204,13 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
     FormatBounded(count, 10, u"%d", m_fileCount);
     m_staticTotalFiles.SetWindowText(count);
 
-    const std::size_t length = TextLength(entry.name);
-    if (HasZipExtension(entry.name, length)) {
+    if (HasZipExtension(name, entry.nameUnits)) {
       ++m_zipCount;
       FormatBounded(count, 10, u"%d", m_zipCount);
       m_staticZipCount.SetWindowText(count);
-      m_staticScannedFile.SetWindowText(entry.name);
-      AnalyzeArchive(folder, entry.name);
+      m_staticScannedFile.SetWindowText(name);
+      AnalyzeArchive(walk.folder(), name);
     }
-  } while (FindNextFileW(find.get(), &entry));
-  return 0;
+  }
+  return lost ? kDriveLost : 0;
 }

@@ -17,7 +17,7 @@ namespace {
 // A root holding nothing fails to list as well (it has no "." entries), with
 // "file not found": the root itself is asked whether it is there.
 bool DriveCouldNotBeRead(const char16_t* root, int listing) {
-  if (listing == 0) return false;
+  if (listing == 0 || listing == CQuorbelDlg::kDriveLost) return false;
   if (static_cast<std::uint32_t>(listing) != ERROR_FILE_NOT_FOUND) return true;
   char16_t folder[MAX_PATH + 1];
   if (FormatBounded(folder, sizeof folder / sizeof folder[0], u"%s\\", root) != S_OK) return true;
@@ -87,6 +87,7 @@ void CQuorbelDlg::OnStart() {
   const bool outOfMemory =
       RanOutOfMemory([&] { listing = ScanFolder(root); }) || m_stats.OutOfMemory() || MemoryRanShort();
   const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
+  const bool driveLost = !outOfMemory && listing == kDriveLost;
 
   m_btnStart.EnableWindow(TRUE);
   m_comboDrive.EnableWindow(TRUE);
@@ -103,6 +104,10 @@ void CQuorbelDlg::OnStart() {
     // Said before a failed report: the scan read nothing of this drive, so
     // whatever the report holds is not its result.
     SayAbout(IDS_DRIVE_UNREAD, root);
+  } else if (driveLost) {
+    // The report holds what was read before the drive went away: not the
+    // drive's result, whether it could be written or not.
+    SayAbout(IDS_DRIVE_NOT_READ_TO_END, root);
   } else if (reportCreated && reportWritten) {
     AfxMessageBox(u"Finished", MB_OK, 0);
   } else {

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// What FindNextFileW leaves as the last error at a listing's end.
+constexpr std::uint32_t ERROR_NO_MORE_FILES = 18;
+
 // The entry record: attribute bits and the terminated name.
 struct FindData {
   std::uint32_t attributes;

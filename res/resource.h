@@ -12,6 +12,7 @@
 #define IDS_DRIVE_UNREAD 120
 #define IDS_REPORT_UNWRITTEN 121
 #define IDS_REPORT_NO_MEMORY 122
+#define IDS_DRIVE_NOT_READ_TO_END 123
 // The report of an empty table, in the language of the other texts.
 #define IDS_NO_ITEMS 124
 #define IDR_MAINFRAME 128

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <ftw.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include "platform/File.h"
+#include "platform/LongPath.h"
 #include "platform/Text.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostUtf.h"
@@ -114,7 +116,26 @@ bool Resolve(const char16_t* path, std::size_t length, bool endsPath, NativePath
   out->length = 0;
   out->text[0] = '\0';
   out->driveRoot = false;
-  if (!path || length < 2 || path[1] != u':' || Slot(path[0]) < 0) {
+  if (!path) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  // Windows takes a path past the classic limit only in the long form, and
+  // that form up to its own limit; the whole text counts (for a listing, the
+  // pattern too). Wine takes both, so this is where a walk that forgets the
+  // long form is seen.
+  const std::size_t whole = TextLength(path);
+  const bool longForm = whole >= kLongPathPrefixUnits &&
+                        std::char_traits<char16_t>::compare(path, kLongPathPrefix, kLongPathPrefixUnits) == 0;
+  if (longForm ? whole >= kLongPathUnits : NeedsLongForm(whole)) {
+    SetLastError(longForm ? kErrorFilenameTooLong : ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  if (longForm) {
+    path += kLongPathPrefixUnits;
+    length = length > kLongPathPrefixUnits ? length - kLongPathPrefixUnits : 0;
+  }
+  if (length < 2 || path[1] != u':' || Slot(path[0]) < 0) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
@@ -133,13 +154,23 @@ bool Resolve(const char16_t* path, std::size_t length, bool endsPath, NativePath
 
   const char16_t* p = path + 2;
   const char16_t* end = path + length;
+  // The long form hands the names over as they are: only a backslash
+  // separates them, and none is trimmed or taken as a step.
+  const auto separates = [longForm](char16_t unit) { return longForm ? unit == u'\\' : IsSeparator(unit); };
   while (p < end) {
-    while (p < end && IsSeparator(*p)) ++p;
+    while (p < end && separates(*p)) ++p;
     const char16_t* start = p;
-    while (p < end && !IsSeparator(*p)) ++p;
+    while (p < end && !separates(*p)) ++p;
     const std::size_t units = static_cast<std::size_t>(p - start);
-    if (units == 0 || (units == 1 && start[0] == u'.')) continue;
-    if (units == 2 && start[0] == u'.' && start[1] == u'.') {
+    if (units == 0) continue;
+    const bool here = units == 1 && start[0] == u'.';
+    const bool up = units == 2 && start[0] == u'.' && start[1] == u'.';
+    if (longForm && (here || up)) {
+      SetLastError(kErrorInvalidName);
+      return false;
+    }
+    if (here) continue;
+    if (up) {
       while (n > base && out->text[n - 1] != '/') --n;
       if (n > base) --n;
       continue;
@@ -147,7 +178,9 @@ bool Resolve(const char16_t* path, std::size_t length, bool endsPath, NativePath
     // Windows trims names as it parses a path (Wine alike): the name that
     // ends it loses its trailing dots and spaces, any other its last dot.
     const char16_t* stop = p;
-    if (endsPath && p == end) {
+    if (longForm) {
+      // taken as it stands
+    } else if (endsPath && p == end) {
       while (stop > start && (stop[-1] == u'.' || stop[-1] == u' ')) --stop;
       if (stop == start) continue;  // nothing left: the folder itself
     } else if (stop[-1] == u'.') {
@@ -167,11 +200,11 @@ bool Resolve(const char16_t* path, std::size_t length, bool endsPath, NativePath
         SetLastError(kErrorInvalidName);
         return false;
       }
-      if (n + 4 >= NativePath::kCapacity) {
+      const int bytes = NativeNameBytes(&q, stop, out->text + n);
+      if (n + static_cast<std::size_t>(bytes) >= NativePath::kCapacity) {
         SetLastError(kErrorFilenameTooLong);
         return false;
       }
-      const int bytes = NativeNameBytes(&q, stop, out->text + n);
       // A lone surrogate that stands for no byte: no host file has it.
       if (bytes == 0) {
         SetLastError(kErrorInvalidName);

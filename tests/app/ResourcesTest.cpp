@@ -389,23 +389,26 @@ TEST_F(ResourcesTest, StringTableHoldsOnlyTheFourTextsInEitherLanguage) {
 // empty report's text, in a bundle of their own (ids 112 to 127), so the one
 // above stays as it was.
 TEST_F(ResourcesTest, TheBoxTextsAreInTheirOwnBundleInEitherLanguage) {
-  auto Box = [](const char16_t* drive, const char16_t* report, const char16_t* memory, const char16_t* noItems) {
+  auto Box = [](const char16_t* drive, const char16_t* report, const char16_t* memory, const char16_t* lost,
+                const char16_t* noItems) {
     std::vector<std::u16string> texts(16);
     texts[IDS_DRIVE_UNREAD - 112] = drive;
     texts[IDS_REPORT_UNWRITTEN - 112] = report;
     texts[IDS_REPORT_NO_MEMORY - 112] = memory;
+    texts[IDS_DRIVE_NOT_READ_TO_END - 112] = lost;
     texts[IDS_NO_ITEMS - 112] = noItems;
     return texts;
   };
   if (UseKorean()) {
-    EXPECT_EQ(StringBundle(IDS_DRIVE_UNREAD),
-              Box(u"드라이브를 읽을 수 없습니다:", u"보고서를 쓸 수 없습니다:",
-                  u"메모리가 부족하여 보고서를 완성할 수 없습니다:", u"항목이 없습니다."));
+    EXPECT_EQ(StringBundle(IDS_DRIVE_UNREAD), Box(u"드라이브를 읽을 수 없습니다:", u"보고서를 쓸 수 없습니다:",
+                                                  u"메모리가 부족하여 보고서를 완성할 수 없습니다:",
+                                                  u"드라이브를 끝까지 읽을 수 없습니다:", u"항목이 없습니다."));
   }
   if (UseEnglish()) {
     EXPECT_EQ(StringBundle(IDS_DRIVE_UNREAD),
               Box(u"The drive could not be read:", u"The report could not be written:",
-                  u"There was not enough memory to complete the report:", u"There are no items."));
+                  u"There was not enough memory to complete the report:",
+                  u"The drive could not be read to its end:", u"There are no items."));
   }
 }
 

@@ -139,6 +139,7 @@ class Session:
             f.write('a file where a drive should be\n')
         self.map_drive('H', not_a_folder)
         self.unmap_drive('Q')
+        map_deep_hangul_drive(self)
         # The server and Wine's services, started once and detached.
         self.wine(['wine', 'cmd', '/c', 'exit'], check_rc=False)
 
@@ -650,6 +651,61 @@ def case_report_on_full_disk(s):
         subprocess.run(['umount', folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+# A tree of Hangul folders: each level's name is 13 syllables, 14 units
+# with its backslash; 30 levels pass 420 units (1,200 bytes on Linux).
+DEEP_HANGUL_NAME = '한국어폴더이름입니다열글자'
+DEEP_HANGUL_LEVELS = 30
+DEEP_LETTER = 'W'
+
+
+def deep_hangul_drive(root):
+    """The small drive's archive in the deepest folder, and a text file on
+    every tenth level: 3 text files and the archive. Made once and kept (the
+    mark of a finished tree lies beside it, not on the drive)."""
+    marker = root + '.complete'
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(root, ignore_errors=True)
+    folder = root
+    for level in range(1, DEEP_HANGUL_LEVELS + 1):
+        folder = os.path.join(folder, DEEP_HANGUL_NAME)
+        os.makedirs(folder)
+        if level % 10 == 0:
+            with open(os.path.join(folder, '보고서%d.txt' % level), 'w') as f:
+                f.write('level %d\n' % level)
+    with zipfile.ZipFile(os.path.join(folder, '압축.zip'), 'w', zipfile.ZIP_STORED) as z:
+        z.writestr('readme.txt', 'hello ' * 200)
+        z.writestr('data.bin', bytes(range(256)) * 8)
+        z.writestr('folder/', b'')
+    open(marker, 'w').close()
+
+
+def map_deep_hangul_drive(s):
+    folder = os.path.join(s.build, 'e2e-fixtures', 'deep-hangul')
+    deep_hangul_drive(folder)
+    s.map_drive(DEEP_LETTER, folder)
+
+
+def case_deep_hangul_folder(s):
+    """Every file of the deep tree is counted and its archive read: the
+    report is the small drive's, and the folder text shows the real path."""
+    clear_report(s)
+    p = s.launch()
+    v = s.drive('find-main', 60000, 'select', DEEP_LETTER, 'click', ID_START, 'wait-box', 60000,
+                'text', ID_FOLDER, 'text', ID_SCANNED, 'text', ID_ZIPS, 'text', ID_FILES,
+                'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+    check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
+    check(v['text.%d' % ID_FILES] == '4', 'files %r' % v['text.%d' % ID_FILES])
+    check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
+    check(v['text.%d' % ID_SCANNED] == '압축.zip', 'scanned %r' % v['text.%d' % ID_SCANNED])
+    # The deepest folder holds no folder: its parent is the last one shown.
+    holder = DEEP_LETTER + ':\\' + '\\'.join([DEEP_HANGUL_NAME] * (DEEP_HANGUL_LEVELS - 1))
+    check(len(holder) > 400, 'the tree passes the classic limit')
+    check(v['text.%d' % ID_FOLDER] == holder, 'folder %r' % v['text.%d' % ID_FOLDER])
+    check(s.wait_exit(p) == 0, 'exit code')
+    expect_report(s, small_drive_report(s.lang))
+
+
 CASES = [
     ('scan_to_finished', case_scan_to_finished),
     ('ok_during_scan', case_ok_during_scan),
@@ -663,6 +719,7 @@ CASES = [
     ('markup_report', case_markup_report),
     ('distinct_extensions', case_distinct_extensions),
     ('report_on_full_disk', case_report_on_full_disk),
+    ('deep_hangul_folder', case_deep_hangul_folder),
     ('long_entry_names', case_long_entry_names),
 ]
 

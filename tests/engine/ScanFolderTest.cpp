@@ -67,19 +67,19 @@ TEST_F(ScanFolderTest, CountTextsKeepTheirFirstNineCharacters) {
   EXPECT_EQ(Text(dialog.m_staticTotalFiles), u"100000000");
 }
 
-TEST_F(ScanFolderTest, AChildPathOverThePathLimitIsNotWalked) {
-  // The root and a backslash take 3 units; a 200-unit folder leaves room for a
-  // child name of 56 units (260 in all) but not of 57.
+TEST_F(ScanFolderTest, AChildPathOverTheClassicPathLimitIsWalkedAsWell) {
+  // The root and a backslash take 3 units; a 200-unit folder and a child
+  // name of 56 units make 260 in all, one of 57 makes 261.
   const std::u16string outer(200, u'o');
   const std::u16string fits(56, u'f');
   const std::u16string tooLong(57, u'l');
   drive.MakeFile(outer + u"\\" + fits + u"\\counted.txt");
-  drive.MakeFile(outer + u"\\" + tooLong + u"\\missed.txt");
+  drive.MakeFile(outer + u"\\" + tooLong + u"\\counted too.txt");
   ASSERT_EQ((drive.root() + u"\\" + outer + u"\\" + fits).size(), 260u);
 
   dialog.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_fileCount, 1);
+  EXPECT_EQ(dialog.m_fileCount, 2);
 }
 
 TEST_F(ScanFolderTest, FolderLinksAreNeitherFollowedNorCounted) {

@@ -20,7 +20,7 @@ class ResourcesTest : public ::testing::Test {
 };
 
 struct Texts {
-  std::u16string about, header, driveUnread, reportUnwritten, noMemory;
+  std::u16string about, header, driveUnread, reportUnwritten, noMemory, driveLost;
 };
 
 const Texts kKorean = {
@@ -30,6 +30,7 @@ const Texts kKorean = {
     Utf16("드라이브를 읽을 수 없습니다:"),
     Utf16("보고서를 쓸 수 없습니다:"),
     Utf16("메모리가 부족하여 보고서를 완성할 수 없습니다:"),
+    Utf16("드라이브를 끝까지 읽을 수 없습니다:"),
 };
 const Texts kEnglish = {
     u"Quorbel About(&A)...",
@@ -38,6 +39,7 @@ const Texts kEnglish = {
     u"The drive could not be read:",
     u"The report could not be written:",
     u"There was not enough memory to complete the report:",
+    u"The drive could not be read to its end:",
 };
 
 // Korean and UK English have tables of their own; every other language,
@@ -72,12 +74,13 @@ TEST_F(ResourcesTest, StringTablesFollowTheUiLanguage) {
     EXPECT_EQ(platform::LoadStringResource(120), c.texts->driveUnread);
     EXPECT_EQ(platform::LoadStringResource(121), c.texts->reportUnwritten);
     EXPECT_EQ(platform::LoadStringResource(122), c.texts->noMemory);
+    EXPECT_EQ(platform::LoadStringResource(123), c.texts->driveLost);
   }
   if (checked == 0) GTEST_SKIP() << "the UI language of this run is none of the table's";
 }
 
 TEST_F(ResourcesTest, IdsWithoutAStringAreEmpty) {
-  for (std::uint32_t id : {0u, 96u, 100u, 105u, 111u, 112u, 119u, 123u, 127u, 128u, 999u, 65535u})
+  for (std::uint32_t id : {0u, 96u, 100u, 105u, 111u, 112u, 119u, 125u, 127u, 128u, 999u, 65535u})
     EXPECT_EQ(platform::LoadStringResource(id), u"") << id;
 }
 
