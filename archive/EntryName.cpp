@@ -146,6 +146,26 @@ std::size_t MakeWholeEntryName(const char* raw, std::size_t rawLength, char16_t*
   return MakeName(raw, rawLength, whole, kLongestWholeName);
 }
 
+namespace {
+
+// Whether the name ends in a sequence that its end cuts off. The decoder
+// takes such a sequence and all that follows it as one bad character, so a
+// dot, blank or backslash after its lead is no longer one: only the whole name
+// tells. A sequence is at most four bytes: only the last three can be its lead.
+bool EndsInCutOffSequence(const unsigned char* bytes, std::size_t end) {
+  for (std::size_t at = end > 3 ? end - 3 : 0; at < end; ++at) {
+    const unsigned char lead = bytes[at];
+    const std::size_t more = lead >= 0xC2 && lead <= 0xDF   ? 1
+                             : lead >= 0xE0 && lead <= 0xEF ? 2
+                             : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                            : 0;
+    if (more > 0 && at + 1 + more > end) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::size_t MakeEntryNameEnd(const char* raw, std::size_t rawLength, char16_t* piece) {
   piece[0] = u'\0';
   if (!raw) return 0;
@@ -154,9 +174,10 @@ std::size_t MakeEntryNameEnd(const char* raw, std::size_t rawLength, char16_t* p
   const std::size_t end =
       zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - bytes) : rawLength;
   // UTF-8 keeps every ASCII byte as that unit and makes no ASCII unit of any
-  // other byte, and an ASCII byte ends whatever sequence came before it: the
-  // dot is found in the bytes, and what follows it decodes alone as it does
-  // within the whole name.
+  // other byte, and an ASCII byte ends whatever sequence came before it (but
+  // one that the name's end cuts off): the dot is found in the bytes, and what
+  // follows it decodes alone as it does within the whole name.
+  if (EndsInCutOffSequence(bytes, end)) return MakeName(raw, end, piece, kLongestWholeName);
   std::size_t dot = end;
   while (dot > 0 && bytes[dot - 1] != '.' && bytes[dot - 1] != '\\' && bytes[dot - 1] != ' ') --dot;
   if (dot == 0 || bytes[dot - 1] != '.') return 0;

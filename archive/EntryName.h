@@ -22,6 +22,8 @@ std::size_t MakeWholeEntryName(const char* raw, std::size_t rawLength, char16_t*
 // after which no backslash or space follows), decoded and cleaned as above:
 // the text from that dot on, or empty when there is no such dot. Only where
 // cleaning could remove that dot (a parent step ending right after it, or a
-// colon after it) is the whole name decoded and cleaned, and all of it given.
+// colon after it), or where the name ends in a sequence cut off by its end
+// (which the decoder takes with all that follows it), is the whole name
+// decoded and cleaned, and all of it given.
 // piece holds kWholeNameUnits units. Gives the piece's length in units.
 std::size_t MakeEntryNameEnd(const char* raw, std::size_t rawLength, char16_t* piece);

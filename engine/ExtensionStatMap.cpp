@@ -74,21 +74,29 @@ ExtensionStatMap::Hashes ExtensionStatMap::HashesOf(const char16_t* key) {
 ExtensionStatMap::Node* ExtensionStatMap::Find(const char16_t* key, std::uint32_t probe) const {
   if (!index_) return nullptr;
   const std::size_t mask = indexSlots_ - 1;
-  // Triangular steps visit every slot of a power-of-two table; one is free.
+  // Triangular steps visit every slot of a power-of-two table, each once in
+  // as many steps as there are slots; one is always free. The bound only
+  // matters to a table whose index broke that rule: it ends instead of spinning.
   std::size_t slot = probe & mask;
-  for (std::size_t step = 1;; ++step) {
+  for (std::size_t step = 1; step <= indexSlots_; ++step) {
     Node* node = index_[slot];
     if (!node) return nullptr;
     if (node->probe == probe && node->key == key) return node;
     slot = (slot + step) & mask;
   }
+  return nullptr;
 }
 
+// The free slot the probe reaches first; `slots` when there is none, which
+// only an index that broke its rule has.
 std::size_t ExtensionStatMap::FreeSlot(Node* const* index, std::size_t slots, std::uint32_t probe) {
   const std::size_t mask = slots - 1;
   std::size_t slot = probe & mask;
-  for (std::size_t step = 1; index[slot]; ++step) slot = (slot + step) & mask;
-  return slot;
+  for (std::size_t step = 1; step <= slots; ++step) {
+    if (!index[slot]) return slot;
+    slot = (slot + step) & mask;
+  }
+  return slots;
 }
 
 // Room in the index for one more key: doubled once three quarters are used.
@@ -104,7 +112,12 @@ bool ExtensionStatMap::MakeRoom() {
   for (std::size_t i = 0; i < indexSlots_; ++i) {
     Node* node = index_[i];
     if (!node) continue;
-    index[FreeSlot(index, slots, node->probe)] = node;
+    const std::size_t slot = FreeSlot(index, slots, node->probe);
+    if (slot == slots) {
+      ::operator delete(index);
+      return false;
+    }
+    index[slot] = node;
   }
   ::operator delete(index_);
   index_ = index;
@@ -139,6 +152,8 @@ ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, Hashes has
     for (std::uint32_t b = 0; b < kBucketCount; ++b) buckets_[b] = nullptr;
   }
   if (!MakeRoom()) return nullptr;
+  const std::size_t slot = FreeSlot(index_, indexSlots_, hashes.probe);
+  if (slot == indexSlots_) return nullptr;
   Node* node = TakeNode();
   if (!node) return nullptr;
   if (!CopyKey(node->key, key)) {
@@ -152,7 +167,7 @@ ExtensionStatMap::Node* ExtensionStatMap::Insert(const char16_t* key, Hashes has
   node->probe = hashes.probe;
   node->next = buckets_[bucket];
   buckets_[bucket] = node;
-  index_[FreeSlot(index_, indexSlots_, hashes.probe)] = node;
+  index_[slot] = node;
   return node;
 }
 

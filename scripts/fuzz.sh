@@ -55,15 +55,17 @@ os.makedirs(out + "-analysis")
 for name in os.listdir(out):
     data = open(os.path.join(out, name), "rb").read()
     open(os.path.join(out + "-analysis", name), "wb").write(b"\0" + data)
-# flags: bit 0 a zip64 end record; the count is not shifted (top bits 0).
-def described(name, count, flags, templates):
-    data = b"\1" + struct.pack("<HB", count, flags)
+# flags: bit 0 a zip64 end record, the top three bits the count's scale
+# (5: the count byte times 16, 254 for 65,535; 6: times 2; any other: over 16).
+def described(name, flags, count, templates):
+    data = b"\1" + struct.pack("<BB", flags, count)
     for compressed, uncompressed, entry in templates:
         data += struct.pack("<II", compressed, uncompressed) + entry + b"\0"
     open(os.path.join(out + "-analysis", name), "wb").write(data)
-described("rotated-logs", 5000, 0, [(1, 3, b"logs/app.log.#")])
-described("markup", 2000, 0, [(7, 9, b"a.&<#>&&"), (0, 5, b"dir/"), (5, 0, b"empty.txt")])
-described("one-hash", 2048, 1, [(2, 3, b"x.aab@#"), (2, 3, b"x.b@aa#"), (2**31, 2**32 - 1, b"BIG.TXT")])
+described("few-logs", 0, 16 * 12, [(1, 3, b"logs/app.log.#")])
+described("rotated-logs", 6 << 5, 160, [(1, 3, b"logs/app.log.#")])
+described("markup", 0, 16 * 15, [(7, 9, b"a.&<#>&&"), (0, 5, b"dir/"), (5, 0, b"empty.txt")])
+described("one-hash", 6 << 5 | 1, 64, [(2, 3, b"x.aab@#"), (2, 3, b"x.b@aa#"), (2**31, 2**32 - 1, b"BIG.TXT")])
 PY
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -72,6 +74,9 @@ echo "== the archive reader ($reader_seconds s)"
   -max_total_time="$reader_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
   -artifact_prefix="$build/artifacts/" -print_final_stats=1
 echo "== the archive analysis and the report ($analysis_seconds s)"
+# An input's cost grows with the entries it describes: the quick ones are
+# tried more often, the slow ones that reach large tables still now and then.
 "$build/tests/fuzz/analysis_fuzzer" "$build/corpus-analysis" "$seeds-analysis" \
   -max_total_time="$analysis_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -entropic_scale_per_exec_time=1 \
   -artifact_prefix="$build/artifacts/analysis-" -print_final_stats=1

@@ -103,16 +103,20 @@ TEST_F(ViewerLaunchTest, WithoutTheApplicationDataFolderTheProbeGoesToTheRootOfC
   }
 }
 
+// The folder is copied whole up to 259 units; the probe path is then cut to
+// 258. At 258 and 259 units the folder fills the probe path and the probe
+// would be the folder itself: none is made, and Open falls back.
 TEST_F(ViewerLaunchTest, ALongApplicationDataPathCutsTheProbePathTo258Units) {
-  for (std::size_t length : {244u, 245u, 250u}) {
+  for (std::size_t length : {244u, 245u, 250u, 258u, 259u}) {
     SCOPED_TRACE(length);
     host::ResetShell();
     host::SetFileAssociation(u".html", kViewer);
-    // C:\ and folders of at most 99 units, filled to the length.
+    // C:\ and folders of at most 99 units, filled to the length; named after
+    // it, so that no case's folder is the start of another's.
     std::u16string folder = u"C:";
     while (folder.size() < length) {
       const std::size_t part = std::min<std::size_t>(99, length - folder.size() - 1);
-      folder += u"\\" + std::u16string(part, static_cast<char16_t>(u'a' + folder.size() % 26));
+      folder += u"\\" + std::u16string(part, static_cast<char16_t>(u'a' + (length + folder.size()) % 26));
     }
     ASSERT_EQ(folder.size(), length);
     MakeFolders(folder);
@@ -121,9 +125,16 @@ TEST_F(ViewerLaunchTest, ALongApplicationDataPathCutsTheProbePathTo258Units) {
     dialog.OpenReportInViewer(kReport);
 
     const std::u16string whole = folder + u"\\qorbeltp.html";
-    ASSERT_EQ(host::FindExecutableLog().size(), 1u);
-    EXPECT_EQ(host::FindExecutableLog()[0], whole.substr(0, 258));
-    EXPECT_EQ(host::FindExecutableLog()[0].size(), std::min<std::size_t>(whole.size(), 258));
+    if (length < 258) {
+      ASSERT_EQ(host::FindExecutableLog().size(), 1u);
+      EXPECT_EQ(host::FindExecutableLog()[0], whole.substr(0, 258));
+      EXPECT_EQ(host::FindExecutableLog()[0].size(), std::min<std::size_t>(whole.size(), 258));
+    } else {
+      EXPECT_TRUE(host::FindExecutableLog().empty());
+      ExpectFallbackOnly(kReport);
+      // Nor a file beside the folder under its name cut short.
+      EXPECT_FALSE(FileExists(folder.substr(0, length - 1)));
+    }
   }
 }
 

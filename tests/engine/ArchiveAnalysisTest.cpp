@@ -52,26 +52,10 @@ TEST(FindExtension, TakesTheLastDotThatNoBackslashOrSpaceFollows) {
 // separators, colons, blanks, characters of two to four bytes, bytes that are
 // no UTF-8, zero bytes), that end holds the extension of the whole cleaned name.
 TEST(EntryNameEnd, HoldsTheExtensionOfTheWholeCleanedName) {
-  const std::string pieces[] = {"a",
-                                "B",
-                                ".",
-                                ".",
-                                "..",
-                                "/",
-                                "\\",
-                                ":",
-                                " ",
-                                "\xC3\xA9",
-                                "\xED\x95\x9C",
-                                "\xF0\x9F\x98\x80",
-                                "\x80",
-                                "\xE1\x80",
-                                "\xFF",
-                                std::string("\0", 1),
-                                "/../",
-                                "\\..\\",
-                                "/..\\",
-                                "\\../"};
+  const std::string pieces[] = {"a", "B", ".", ".", "..", "/", "\\", ":", " ", "\xC3\xA9", "\xED\x95\x9C",
+                                "\xF0\x9F\x98\x80", "\x80", "\xE1\x80",
+                                // Leads whose sequence the end of the name may cut off.
+                                "\xE1", "\xF3", "\xFF", std::string("\0", 1), "/../", "\\..\\", "/..\\", "\\../"};
   std::mt19937 random(20261224);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<std::size_t> tail(0, 12);

@@ -252,6 +252,25 @@ TEST(ExtensionStatMapNearMisses, KeysWithTheSameHashStayTwoEntries) {
   EXPECT_EQ(stat.averageRatio, 0.25f);
 }
 
+// ".5bba" and ".6ecb" share the lookup index's hash (worked out apart from
+// the code), though not HashKey: the index must still compare their text.
+TEST(ExtensionStatMapNearMisses, KeysWithTheSameIndexHashStayTwoEntries) {
+  ASSERT_NE(ExtensionStatMap::HashKey(u".5bba"), ExtensionStatMap::HashKey(u".6ecb"));
+  ExtensionStatMap map;
+  map.Update(u".5bba", 1, 2);
+  map.Update(u".6ecb", 1, 4);
+  map.Update(u".5bba", 1, 2);
+
+  EXPECT_EQ(map.GetCount(), 2);
+  ExtensionStat stat{};
+  ASSERT_TRUE(map.Lookup(u".5bba", stat));
+  EXPECT_EQ(stat.occurrences, 2u);
+  EXPECT_EQ(stat.totalSize, 4u);
+  ASSERT_TRUE(map.Lookup(u".6ecb", stat));
+  EXPECT_EQ(stat.occurrences, 1u);
+  EXPECT_EQ(stat.totalSize, 4u);
+}
+
 TEST(ExtensionStatMapNearMisses, AnOnlyKeyInTheLastBucketIsIterated) {
   ASSERT_EQ(BucketOf(u".java"), ExtensionStatMap::kBucketCount - 1);
   ExtensionStatMap map;

@@ -246,6 +246,28 @@ TEST_F(ReportFile, ARowLongerThanAPieceIsWrittenWhole) {
   EXPECT_TRUE(bytes.compare(bytes.size() - rows.size(), rows.size(), rows) == 0);
 }
 
+// Rows that end just short of a piece's end, or on it: the footer that
+// follows goes into the next piece, whole. A piece holds 32,768 units; in an
+// ANSI page of one byte a unit no write is larger than that.
+TEST_F(ReportFile, ARowEndingNearThePiecesEndLeavesTheFooterWhole) {
+  if (!UseUiLanguage(kEnglish) || !UseSystemCodePage(1252))
+    GTEST_SKIP() << "needs the English texts and code page 1252 (the en_GB run)";
+  constexpr std::size_t kPieceUnits = 32 * 1024;
+  const std::string rowEnd = "</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n";
+  const std::size_t fixed = kEnglishHeader.size() + std::string("<tr><td>").size() + rowEnd.size();
+  for (std::size_t left :
+       {std::size_t{0}, std::size_t{1}, std::size_t{3}, kFooter.size() - 1, kFooter.size(), kFooter.size() + 1}) {
+    SCOPED_TRACE(left);
+    CQuorbelDlg dialog;
+    const std::string key = "." + std::string(kPieceUnits - left - fixed - 1, 'k');
+    dialog.m_stats.Update(Utf16(key), 1, 2);
+    ResetLargestWriteSize();
+    const std::string bytes = Write(dialog);
+    EXPECT_LE(LargestWriteSize(), kPieceUnits);
+    EXPECT_TRUE(bytes == kEnglishHeader + "<tr><td>" + key + rowEnd + kFooter) << bytes.size() << " bytes";
+  }
+}
+
 // A key the ANSI page cannot hold is written with the page's close matches,
 // else its default character.
 TEST_F(ReportFile, KeyInTheAnsiPage) {

@@ -1,6 +1,7 @@
 #pragma once
 // A main dialog with its controls, a fixture drive to scan and a recorder for
 // the boxes a scan shows.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ class ProbeDialog : public CQuorbelDlg {
   LRESULT OnHungry(WPARAM, LPARAM) {
     std::vector<char> block(kHungryBytes);
     return block[0];
+  }
+
+  // A message that runs the test's own step from inside the walk.
+  static constexpr std::uint32_t kStep = platform::WM_USER + 9;
+  std::function<void()> step;
+  LRESULT OnStep(WPARAM, LPARAM) {
+    if (step) step();
+    return 0;
   }
 
   LRESULT OnProbe(WPARAM, LPARAM) {

@@ -6,6 +6,7 @@
 
 #include "ScanDialogFixture.h"
 #include "platform/File.h"
+#include "platform/MemoryShortage.h"
 #include "platform/Resources.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/FileMarks.h"
@@ -334,6 +335,45 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScansAsFailedReports) {
   EXPECT_EQ(dialog.m_stats.GetCount(), kKeys);
   dialog.OnStart();
   EXPECT_EQ(boxes.texts().back(), failed);
+}
+
+// An entry that cannot be read for want of memory, in an archive that opened:
+// its local header is found through minizip (the record's offset is in its
+// zip64 field), whose 16 KiB read buffer fails. The entry is missing from the
+// table, so the analysis notes the shortage and the scan ends as a report
+// left incomplete for want of memory.
+TEST_F(ScanRunTest, AnEntryReadWithoutMemoryEndsTheScanAsAReportLeftIncomplete) {
+  ziptest::Archive archive;
+  ziptest::Entry& entry = archive.Add("notes.txt", "some text");
+  entry.central.localOffset = 0xFFFFFFFFu;
+  entry.centralExtra = std::string("\x01\x00\x08\x00", 4) + std::string(8, '\0');  // zip64: offset 0
+  drive.MakeFile(u"a.zip", archive.Build());
+
+  // The analysis alone, with every allocation from 16 KiB on failing.
+  OpenReportAsAScanDoes();
+  testing_memory::FailAllocationsFrom(16 * 1024);
+  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");
+  testing_memory::StopFailingAllocations();
+  EXPECT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_TRUE(platform::MemoryRanShort());
+  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+  dialog.m_reportFile.reset();
+
+  // A whole scan: armed at the archive's entry of the walk (the root's
+  // listing is open by then), the next such allocation is the entry's.
+  SelectDrive(drive.letter());
+  dialog.step = [] { testing_memory::FailNextAllocationFrom(16 * 1024); };
+  PostAtEntry(1, ProbeDialog::kStep);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+  ASSERT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
+
+  // With memory, the same archive is read whole.
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
 }
 
 // A handler that the walk runs and that finds no memory: nothing unwinds

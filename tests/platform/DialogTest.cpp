@@ -364,6 +364,21 @@ TEST_F(ClassLibraryDialogTest, AModalDialogWithoutItsTemplateLeavesTheMainWindow
   popup.DestroyWindow();
 }
 
+// A modeless popup given as the parent owns the dialog; the main window it
+// sits above is a top-level window the dialog manager does not disable, so
+// the class library does, and gives it back after.
+TEST_F(ClassLibraryDialogTest, AModelessPopupGivenAsTheParentOwnsTheDialogAndTheMainWindowWaitsToo) {
+  CDialog popup(IDD_MAIN_DIALOG);
+  ASSERT_TRUE(popup.Create());
+  ASSERT_EQ(GetWindow(popup.m_hWnd, GW_OWNER), main.m_hWnd);
+  const WhileOpen seen = RunAbout(&popup, {main.m_hWnd, popup.m_hWnd});
+  EXPECT_EQ(seen.owner, popup.m_hWnd);
+  EXPECT_EQ(seen.enabled, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(popup.m_hWnd));
+  popup.DestroyWindow();
+}
+
 #ifndef _WIN32
 TEST_F(ClassLibraryDialogTest, AMessageBoxIsOwnedAsAModalDialogIs) {
   // Host only: its boxes are answered at once, and the record keeps the owner.
@@ -440,24 +455,37 @@ TEST_F(ClassLibraryDialogTest, TheAboutBoxOpensCentredOverItsOwnerAndInsideTheWo
 #endif
 }
 
-// A dialog that places itself while it initialises.
+// A dialog that moves itself while it initialises, by an offset from where
+// it was created.
 class SelfPlacingDialog : public CDialog {
  public:
-  SelfPlacingDialog() : CDialog(IDD_MAIN_DIALOG) {}
+  SelfPlacingDialog(int dx, int dy) : CDialog(IDD_MAIN_DIALOG), dx_(dx), dy_(dy) {}
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
-    SetWindowPos(m_hWnd, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    created = WindowRect(m_hWnd);
+    SetWindowPos(m_hWnd, created.left + dx_, created.top + dy_, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
   }
+  Rect created{0, 0, 0, 0};
+
+ private:
+  int dx_, dy_;
 };
 
 TEST_F(ClassLibraryDialogTest, ADialogThatPlacesItselfOrBesideAnEnabledOwnerIsLeftWhereItIs) {
   app.m_pMainWnd = nullptr;
-  SelfPlacingDialog placed;
-  ASSERT_TRUE(placed.Create());
-  EXPECT_EQ(WindowRect(placed.m_hWnd).left, 10);
-  EXPECT_EQ(WindowRect(placed.m_hWnd).top, 20);
-  placed.DestroyWindow();
+  // A move along one axis is a move too.
+  struct Move {
+    int dx, dy;
+  };
+  for (const Move& move : {Move{10, 20}, Move{0, 20}, Move{10, 0}}) {
+    SCOPED_TRACE(::testing::Message() << move.dx << "," << move.dy);
+    SelfPlacingDialog placed(move.dx, move.dy);
+    ASSERT_TRUE(placed.Create());
+    EXPECT_EQ(WindowRect(placed.m_hWnd).left, placed.created.left + move.dx);
+    EXPECT_EQ(WindowRect(placed.m_hWnd).top, placed.created.top + move.dy);
+    placed.DestroyWindow();
+  }
 
   // A modeless box whose owner still takes input opens at the owner's corner.
   app.m_pMainWnd = &main;

@@ -332,4 +332,24 @@ TEST_F(FolderListingTest, WhereTheFastFormIsRefusedThePlainOneListsTheSame) {
   EXPECT_EQ(old.refusals(), 1u);
 }
 
+// Only the system's refusal of the fast form switches the listing to the
+// plain one: a folder that is not there, or a file listed as a folder, fails
+// on its own and leaves the fast form in use for the folders after it.
+TEST_F(FolderListingTest, AFolderThatCannotBeListedLeavesTheFastFormInUse) {
+#ifndef _WIN32
+  GTEST_SKIP() << "this target's listing has one form";
+#else
+  ASSERT_FALSE(platform::testing::ListingKeepsToThePlainForm());
+  drive.MakeFile(u"a.txt");
+  platform::FindData data;
+  for (const char16_t* folder : {u"missing", u"a.txt", u"missing\\deeper"}) {
+    EXPECT_EQ(platform::FindFirstFileW(drive.path(std::u16string(folder) + u"\\*").c_str(), &data),
+              platform::INVALID_HANDLE_VALUE)
+        << platform::testing::Utf8(folder);
+  }
+  EXPECT_EQ(List(drive.root()).size(), 1u);
+  EXPECT_FALSE(platform::testing::ListingKeepsToThePlainForm());
+#endif
+}
+
 }  // namespace

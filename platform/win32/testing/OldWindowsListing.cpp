@@ -47,4 +47,6 @@ OldWindowsListing::~OldWindowsListing() {
 
 std::uint32_t OldWindowsListing::refusals() const { return refusalCount; }
 
+bool ListingKeepsToThePlainForm() { return fastFormRefused; }
+
 }  // namespace platform::testing
