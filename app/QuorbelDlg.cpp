@@ -88,14 +88,12 @@ void CQuorbelDlg::OnPaint() {
   CPaintDC dc(this);
   SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
 
-  // Centre the icon in the client area; the division truncates toward zero.
-  const std::int32_t cx = GetSystemMetrics(SM_CXICON);
-  const std::int32_t cy = GetSystemMetrics(SM_CYICON);
   CRect rect;
   GetClientRect(m_hWnd, &rect);
-  const std::int32_t x = (rect.Width() - cx + 1) / 2;
-  const std::int32_t y = (rect.Height() - cy + 1) / 2;
-  dc.DrawIcon(x, y, m_hIcon);
+  dc.DrawIcon(IconOffset(rect.Width(), GetSystemMetrics(SM_CXICON)),
+              IconOffset(rect.Height(), GetSystemMetrics(SM_CYICON)), m_hIcon);
 }
+
+std::int32_t CQuorbelDlg::IconOffset(std::int32_t room, std::int32_t icon) { return (room - icon + 1) / 2; }
 
 HCURSOR CQuorbelDlg::OnQueryDragIcon() { return m_hIcon; }

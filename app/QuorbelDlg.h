@@ -33,6 +33,9 @@ class CQuorbelDlg : public CDialog {
   // The system menu's About item, the minimised icon, and Open.
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnPaint();
+  // Where the minimised icon goes in one direction of the client area:
+  // centred, the division truncated toward zero.
+  static std::int32_t IconOffset(std::int32_t room, std::int32_t icon);
   HCURSOR OnQueryDragIcon();
   void OnOpenReport();
   void OpenReportInViewer(CString reportPath);

@@ -16,10 +16,6 @@ void QuorbelMinizipFree(void* block);
 
 #ifdef __cplusplus
 }
-
-// Whether an allocation of minizip failed since the latest forgetting.
-bool MinizipRanOutOfMemory();
-void ForgetMinizipShortage();
 #endif
 
 #define ALLOC(size) QuorbelMinizipAllocate(size)

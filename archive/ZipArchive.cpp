@@ -10,6 +10,7 @@
 #include "archive/EntryName.h"
 #include "archive/MinizipMemory.h"
 #include "archive/ZipFileWindow.h"
+#include "platform/MemoryShortage.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ struct ZipArchiveState {
   bool cachedNameIsLong = false;
   // Where the cursor stands when minizip cannot tell (after a failed move).
   std::int64_t cursor = 0;
-  ZipCursorMoves moves{};
 };
 
 void ZipArchiveStateDeleter::operator()(ZipArchiveState* state) const noexcept { delete state; }
@@ -165,17 +165,18 @@ bool ReadThrough(ZipFileWindow& file, std::uint64_t start, std::uint64_t length)
   return true;
 }
 
-// Whether the reader or minizip found no memory since both last forgot it.
-bool RanOutOfMemory(const ZipArchiveState& state) {
-  return state.file.ranOutOfMemory() || MinizipRanOutOfMemory();
-}
+// Whether the reader's windows or minizip found no memory since it was made.
+class ShortageWatch {
+ public:
+  ShortageWatch() : before_(platform::MemoryShortages()) {}
+  bool RanShort() const { return platform::MemoryShortages() != before_; }
 
-void ForgetShortage(ZipArchiveState& state) {
-  state.file.ForgetShortage();
-  ForgetMinizipShortage();
-}
+ private:
+  std::uint32_t before_;
+};
 
 ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry) {
+  const ShortageWatch watch;
   unzFile archive = state.archive.get();
 
   // Bring the cursor to the entry: back to the first one only when asked for
@@ -184,13 +185,11 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
   bool onReadableRecord = unzGetFilePos64(archive, &where) == UNZ_OK;
   std::int64_t position = onReadableRecord ? static_cast<std::int64_t>(where.num_of_file) : state.cursor;
   if (index < position) {
-    ++state.moves.toFirst;
     state.cursor = position = 0;
     if (unzGoToFirstFile(archive) != UNZ_OK) return ZRES_BAD_CENTRAL_RECORD;
     onReadableRecord = true;
   }
   while (position < index) {
-    ++state.moves.toNext;
     if (unzGoToNextFile(archive) != UNZ_OK) {
       // From a readable record the failed step has moved onto the unreadable
       // one; from an unreadable record minizip does not move at all.
@@ -237,7 +236,7 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
   if (extraLength > 0 && !ReadThrough(state.file, extraStart, extraLength)) return ZRES_READ_FAILED;
   // A read refused for want of memory may have been made up for by another
   // way in; the entry is still not taken as read.
-  if (RanOutOfMemory(state)) return ZRES_OUT_OF_MEMORY;
+  if (watch.RanShort()) return ZRES_OUT_OF_MEMORY;
 
   entry->index = index;
   const std::size_t nameUnits = MakeEntryName(raw, recordLength, entry->name);
@@ -266,25 +265,27 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why) {
   if (!path) return nullptr;
   std::unique_ptr<ZipArchiveState, ZipArchiveStateDeleter> state(new (std::nothrow) ZipArchiveState);
   if (!state) {
+    platform::NoteMemoryShortage();
     *why = ZRES_OUT_OF_MEMORY;
     return nullptr;
   }
+  const ShortageWatch watch;
   if (!state->file.Open(path)) {
-    if (state->file.ranOutOfMemory()) *why = ZRES_OUT_OF_MEMORY;
+    if (watch.RanShort()) *why = ZRES_OUT_OF_MEMORY;
     return nullptr;
   }
-  ForgetMinizipShortage();
   zlib_filefunc64_def functions = ZipFileWindow::FileFunctions();
   // minizip closes the file on most of its failures; the state closes it otherwise.
   state->archive.reset(unzOpen2_64(&state->file, &functions));
   // minizip searches on past a read that failed for want of memory, and
   // what it finds then need not be the archive's directory.
-  if (RanOutOfMemory(*state)) {
+  if (watch.RanShort()) {
     *why = ZRES_OUT_OF_MEMORY;
     return nullptr;
   }
   if (!state->archive) return nullptr;
   ZipHandle* handle = new (std::nothrow) ZipHandle{kZipHandleArchive, std::move(state)};
+  if (!handle) platform::NoteMemoryShortage();
   *why = handle ? ZRES_OK : ZRES_OUT_OF_MEMORY;
   return handle;
 }
@@ -311,10 +312,10 @@ ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry
     *entry = state->cachedEntry;
     return ZRES_OK;
   }
-  ForgetShortage(*state);
+  const ShortageWatch watch;
   const ZipResult result = ReadEntry(*state, index, entry);
   // A window or minizip without memory reads as damage; it is not.
-  if (result != ZRES_OK && RanOutOfMemory(*state)) return ZRES_OUT_OF_MEMORY;
+  if (result != ZRES_OK && watch.RanShort()) return ZRES_OUT_OF_MEMORY;
   return result;
 }
 
@@ -329,9 +330,4 @@ const char16_t* GetArchiveEntryNameEnd(const ZipHandle* handle) {
   if (!handle || handle->kind != kZipHandleArchive || !handle->state) return u"";
   const ZipArchiveState& state = *handle->state;
   return state.cachedNameIsLong ? state.longName->end : state.cachedEntry.name;
-}
-
-ZipCursorMoves GetArchiveCursorMoves(const ZipHandle* handle) {
-  if (!handle || handle->kind != kZipHandleArchive || !handle->state) return ZipCursorMoves{};
-  return handle->state->moves;
 }

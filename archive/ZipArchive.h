@@ -66,14 +66,6 @@ const char16_t* GetArchiveEntryNameEnd(const ZipHandle* handle);
 // Closes the archive and destroys the handle (unless the result is nonzero).
 ZipResult CloseArchive(ZipHandle* handle);
 
-// The directory cursor's moves through minizip since the handle was opened,
-// for the tests and the benchmark that hold the reader to one step per entry.
-struct ZipCursorMoves {
-  std::uint64_t toFirst;
-  std::uint64_t toNext;
-};
-ZipCursorMoves GetArchiveCursorMoves(const ZipHandle* handle);
-
 // The owner of one open archive.
 struct ZipHandleTraits {
   using pointer = ZipHandle*;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/File.h"
+#include "platform/MemoryShortage.h"
 
 using namespace platform;
 
@@ -58,7 +59,6 @@ int ZCALLBACK ErrorFunction(voidpf, voidpf stream) { return AsWindow(stream)->fa
 
 bool ZipFileWindow::Open(const char16_t* path) {
   Close();
-  ranOutOfMemory_ = false;
   if (!path) return false;
   unique_hfile file;
   // The platform's open may need memory for the path; the reader's callers
@@ -66,7 +66,7 @@ bool ZipFileWindow::Open(const char16_t* path) {
   try {
     file.reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   } catch (const std::bad_alloc&) {
-    ranOutOfMemory_ = true;
+    platform::NoteMemoryShortage();
     return false;
   }
   if (!file) return false;
@@ -176,7 +176,7 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   if (!window->bytes) {
     window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
     if (!window->bytes) {
-      ranOutOfMemory_ = true;
+      platform::NoteMemoryShortage();
       return nullptr;
     }
   }

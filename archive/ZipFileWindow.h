@@ -19,8 +19,9 @@ class ZipFileWindow {
   ZipFileWindow& operator=(const ZipFileWindow&) = delete;
 
   // Read-only, an existing file, sharing read access only: a file that
-  // another program holds open for writing is not opened. False with
-  // ranOutOfMemory() when the open found no memory.
+  // another program holds open for writing is not opened. A window or an
+  // open that finds no memory notes it in the shortage record
+  // (platform/MemoryShortage.h): reads come up short for that, not for the file.
   bool Open(const char16_t* path);
   void Close();
   bool IsOpen() const { return static_cast<bool>(file_); }
@@ -49,10 +50,6 @@ class ZipFileWindow {
   }
   // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
-  // Whether a window found no memory since the file was opened or this was
-  // last forgotten: reads came up short for that, not for the file.
-  bool ranOutOfMemory() const { return ranOutOfMemory_; }
-  void ForgetShortage() { ranOutOfMemory_ = false; }
 
   // For unzOpen2_64, with this window (already open) passed as the path.
   static zlib_filefunc64_def FileFunctions();
@@ -78,7 +75,6 @@ class ZipFileWindow {
   std::uint64_t filePointer_ = 0;
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
-  bool ranOutOfMemory_ = false;
   Window windows_[2];
   // The window that served the latest read, for Read's own copy; no window
   // while currentLength_ is 0.

@@ -7,7 +7,7 @@ if(QUORBEL_TARGET STREQUAL "win32")
   # The oldest Windows the program runs on: Vista (6.0). The static thread
   # run-time imports GetTickCount64, which nothing before Vista has. The
   # headers hide what is newer, the program's header declares it, and a test
-  # holds every import to it (app/CheckWindowsVersion.cmake).
+  # holds every import to it (tests/program/CheckWindowsVersion.cmake).
   set(QUORBEL_WINNT 0x0600)
   math(EXPR QUORBEL_WINDOWS_MAJOR "${QUORBEL_WINNT} >> 8")
   math(EXPR QUORBEL_WINDOWS_MINOR "${QUORBEL_WINNT} & 0xFF")

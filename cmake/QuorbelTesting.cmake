@@ -25,9 +25,10 @@ function(quorbel_add_test name)
     # -municode: the start-up code calls wmain, which quorbel_platform_testing
     # has (platform/win32/testing/TestMain.cpp) in place of gtest_main's main.
     target_link_options(${name} PRIVATE -municode)
-    target_link_libraries(${name} PRIVATE ${T_LIBS} quorbel_platform_testing GTest::gtest quorbel_resources)
+    target_link_libraries(${name} PRIVATE quorbel_platform_doubles ${T_LIBS} quorbel_platform_testing GTest::gtest
+                                          quorbel_resources)
   else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} quorbel_platform_testing GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE quorbel_platform_doubles ${T_LIBS} quorbel_platform_testing GTest::gtest_main)
   endif()
 
   get_property(next GLOBAL PROPERTY QUORBEL_NEXT_DRIVE)

@@ -1,8 +1,9 @@
 #include "engine/ExtensionStatMap.h"
 
-#include <cstdlib>
 #include <limits>
 #include <new>
+
+#include "platform/MemoryShortage.h"
 
 // Nodes come ten to a block and are only given back with the whole table.
 struct ExtensionStatMap::Block {
@@ -177,14 +178,6 @@ bool ExtensionStatMap::Lookup(const char16_t* key, ExtensionStat& value) const {
   return true;
 }
 
-ExtensionStat& ExtensionStatMap::operator[](const char16_t* key) {
-  const Hashes hashes = HashesOf(key);
-  Node* node = Find(key, hashes.probe);
-  if (!node) node = Insert(key, hashes);
-  if (!node) std::abort();
-  return node->value;
-}
-
 bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std::uint64_t uncompressed) {
   if (compressed == 0 || uncompressed == 0) return true;
   const double ratio = static_cast<double>(compressed) / static_cast<double>(uncompressed);
@@ -195,6 +188,7 @@ bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std:
     node = Insert(key, hashes);
     if (!node) {
       outOfMemory_ = true;
+      platform::NoteMemoryShortage();
       return false;
     }
     node->value.occurrences = 1;

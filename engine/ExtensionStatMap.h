@@ -47,16 +47,19 @@ class ExtensionStatMap {
 
   bool Lookup(const char16_t* key, ExtensionStat& value) const;
   // The record of the key, inserted all zero at the head of its bucket when
-  // absent. For filling a table by hand: it ends the program when memory runs
-  // out, where Update reports it.
+  // absent. For tests that fill a table by hand, which link its definition
+  // (tests/support/ExtensionStatMapFilling.cpp): it ends the program when
+  // memory runs out, where Update reports it.
   ExtensionStat& operator[](const char16_t* key);
 
   // Files one archive entry under its key. Both sizes are expected nonzero;
   // an entry with a zero size is not filed, since it has no ratio. False when
   // a new key found no memory: the entry is then not filed, the table stays
-  // as it was, and OutOfMemory() is true from then on.
+  // as it was, the shortage is noted (platform/MemoryShortage.h), and
+  // OutOfMemory() is true from then on.
   bool Update(const CString& key, std::uint64_t compressed, std::uint64_t uncompressed);
-  // Whether an entry was ever left out for want of memory.
+  // Whether an entry was ever left out for want of memory: the table is short
+  // of it for good.
   bool OutOfMemory() const { return outOfMemory_; }
 
   // Buckets 0 to 16, each chain from its head; nullptr when the table is empty.

@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "platform/Afx.h"
+#include "platform/BoundedText.h"
 
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-constexpr HRESULT STRSAFE_E_INSUFFICIENT_BUFFER = static_cast<HRESULT>(0x8007007Au);
+using platform::E_INVALIDARG;
+using platform::S_OK;
+using platform::STRSAFE_E_INSUFFICIENT_BUFFER;
 
 // capacity in UTF-16 code units
 HRESULT FormatBounded(char16_t* buffer, std::size_t capacity, const char16_t* format, ...);

@@ -26,16 +26,15 @@ bool DriveCouldNotBeRead(const char16_t* root, int listing) {
 }
 
 // The standard containers under the texts report a lack of memory by
-// throwing (the table and the reader report it themselves). This is where
-// the walk's own throw is caught, so that it ends the scan as a report that
-// cannot be written does, and the program goes on. True when memory ran out.
+// throwing (the table and the reader note it themselves). This is where
+// the walk's own throw is caught and noted, so that it ends the scan as a
+// report that cannot be written does, and the program goes on.
 template <typename Step>
-bool RanOutOfMemory(Step step) {
+void NotingShortage(Step step) {
   try {
     step();
-    return false;
   } catch (const std::bad_alloc&) {
-    return true;
+    NoteMemoryShortage();
   }
 }
 
@@ -62,7 +61,10 @@ void SayAbout(UINT textId, const char16_t* subject) {
 }  // namespace
 
 void CQuorbelDlg::OnStart() {
+  // A shortage of an earlier scan is over, but a table that left an entry
+  // out then is still short of it.
   ForgetMemoryShortage();
+  if (m_stats.OutOfMemory()) NoteMemoryShortage();
   m_fileCount = 0;
   m_zipCount = 0;
 
@@ -84,8 +86,8 @@ void CQuorbelDlg::OnStart() {
   // The table keeps what it had when a new key found no memory, the reader
   // skips an archive that it had no memory to read, and a handler that the
   // walk ran left its message unanswered: a report would leave things out.
-  const bool outOfMemory =
-      RanOutOfMemory([&] { listing = ScanFolder(root); }) || m_stats.OutOfMemory() || MemoryRanShort();
+  NotingShortage([&] { listing = ScanFolder(root); });
+  const bool outOfMemory = MemoryRanShort();
   const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
   const bool driveLost = !outOfMemory && listing == kDriveLost;
 
@@ -95,7 +97,8 @@ void CQuorbelDlg::OnStart() {
 
   // Memory that runs out while the report is written leaves it unwritten.
   bool reportWritten = false;
-  const bool noMemory = outOfMemory || RanOutOfMemory([&] { reportWritten = WriteReport(); });
+  if (!outOfMemory) NotingShortage([&] { reportWritten = WriteReport(); });
+  const bool noMemory = MemoryRanShort();
   if (m_reportFile && !reportWritten) EmptyReport(m_reportFile, m_reportPath);
   m_reportFile.reset();
 

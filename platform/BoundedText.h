@@ -6,9 +6,11 @@
 
 namespace platform {
 
+// The results, as the system numbers them.
 constexpr std::int32_t S_OK = 0;
+constexpr std::int32_t E_INVALIDARG = static_cast<std::int32_t>(0x80070057u);
 constexpr std::int32_t STRSAFE_E_INSUFFICIENT_BUFFER = static_cast<std::int32_t>(0x8007007Au);
-constexpr std::int32_t STRSAFE_E_INVALID_PARAMETER = static_cast<std::int32_t>(0x80070057u);
+constexpr std::int32_t STRSAFE_E_INVALID_PARAMETER = E_INVALIDARG;
 
 // Copies at most capacity - 1 units and a terminator; gives the buffer.
 char16_t* lstrcpynW(char16_t* buffer, const char16_t* text, int capacity);

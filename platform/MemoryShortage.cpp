@@ -2,11 +2,14 @@
 
 namespace platform {
 namespace {
-bool ranShort = false;
+std::uint32_t shortages = 0;
 }  // namespace
 
-void NoteMemoryShortage() { ranShort = true; }
-bool MemoryRanShort() { return ranShort; }
-void ForgetMemoryShortage() { ranShort = false; }
+void NoteMemoryShortage() {
+  if (shortages != ~std::uint32_t{0}) ++shortages;
+}
+std::uint32_t MemoryShortages() { return shortages; }
+bool MemoryRanShort() { return shortages != 0; }
+void ForgetMemoryShortage() { shortages = 0; }
 
 }  // namespace platform

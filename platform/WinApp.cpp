@@ -26,16 +26,6 @@ CWnd* AfxGetMainWnd() { return theOnlyApp ? theOnlyApp->m_pMainWnd : nullptr; }
 
 void AfxEnableControlContainer() {}
 
-int AfxMessageBox(const char16_t* text, UINT type, UINT) {
-  CWinApp* app = AfxGetApp();
-  HWND top = nullptr;
-  HWND owner = CWnd::GetSafeOwner(nullptr, &top);
-  const char16_t* caption = app && app->m_pszAppName ? app->m_pszAppName : u"Quorbel";
-  const int result = platform::MessageBoxW(owner, text, caption, type);
-  if (top) platform::EnableWindow(top, true);
-  return result;
-}
-
 int AfxWinMain() {
   CWinApp* app = AfxGetApp();
   if (!app) return 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Centring.h"
 #include "platform/Paint.h"
 #include "platform/WinApp.h"
 #include "platform/WindowPlacement.h"
@@ -46,15 +47,8 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     if (!GetMonitorWorkArea(main ? main->m_hWnd : nullptr, &area)) return;
     centre = area;
   }
-  const std::int32_t width = self.right - self.left, height = self.bottom - self.top;
-  std::int32_t x = (centre.left + centre.right) / 2 - width / 2;
-  std::int32_t y = (centre.top + centre.bottom) / 2 - height / 2;
-  // Wholly inside the work area where it fits; its top-left corner in it where not.
-  if (x < area.left) x = area.left;
-  else if (x + width > area.right) x = area.right - width;
-  if (y < area.top) y = area.top;
-  else if (y + height > area.bottom) y = area.bottom - height;
-  SetWindowPos(m_hWnd, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Origin origin = CentredOrigin(self, centre, area);
+  SetWindowPos(m_hWnd, origin.x, origin.y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND CWnd::GetSafeOwner(HWND parent, HWND* topToEnable) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ sources, builds both
-# targets with warnings as errors, fuzzes the archive reader and the archive
-# analysis for a minute between them, runs every test of both builds and
-# checks the release package.
+# targets with warnings as errors, runs every test of both builds while the
+# archive reader and the archive analysis are fuzzed for a minute beside
+# them, and checks the release package.
 #
 # The strict builds have folders of their own (presets host-strict and
 # win32-strict: build/host-strict, build/win32-strict), so that -Werror never
@@ -24,18 +24,32 @@ for preset in host-strict win32-strict; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
-echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s)"
+# The fuzzers run for a fixed time on one core, so where there are cores to
+# spare they go beside the tests; on a small machine they go first, and the
+# Wine tests, whose fixture drives are timed, keep the cores to themselves.
 fuzz=0
-bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 || fuzz=1
-grep -E "^(== |Done )" build/fuzz.log || true
-[ $fuzz = 0 ] || tail -n 5 build/fuzz.log
-[ $fuzz = 0 ] || echo "fuzzing found a fault: see build/fuzz.log and build/fuzz/artifacts" >&2
+if [ "$jobs" -ge 4 ]; then
+  echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s, beside the tests)"
+  bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 &
+  fuzzing=$!
+else
+  echo "== fuzzing the archive reader and the analysis (${QUORBEL_FUZZ_SECONDS:-60} s)"
+  bash scripts/fuzz.sh "${QUORBEL_FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1 || fuzz=1
+  fuzzing=
+fi
 
-status=$((fuzz | layout))
+status=$layout
 for preset in host-strict win32-strict; do
   echo "== tests: $preset"
   ctest --preset "$preset" || status=1
 done
+
+if [ -n "$fuzzing" ]; then wait $fuzzing || fuzz=1; fi
+echo "== fuzzing"
+grep -E "^(== |Done )" build/fuzz.log || true
+[ $fuzz = 0 ] || tail -n 5 build/fuzz.log
+[ $fuzz = 0 ] || echo "fuzzing found a fault: see build/fuzz.log and build/fuzz/artifacts" >&2
+status=$((status | fuzz))
 # The release package: reproducible, complete, and its program scans.
 echo "== package"
 python3 tests/package/check_package.py --preset win32-strict || status=1

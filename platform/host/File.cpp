@@ -11,12 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host/HostCounters.h"
 #include "platform/host/HostDrives.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostHandles.h"
 #include "platform/host/HostTempPath.h"
-#include "platform/host/MemoryFile.h"
 
 namespace platform {
 namespace {
@@ -99,7 +97,6 @@ DosDevice DeviceNamed(const char16_t* path) {
 
 Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
                    std::uint32_t attributes) {
-  ++host::Counters().fileOpens;
   NativePath native;
   if (!host::ResolvePath(path, &native)) return INVALID_HANDLE_VALUE;
   if (disposition < CREATE_NEW || disposition > kTruncateExisting) {
@@ -166,7 +163,6 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
     }
   }
   // The one look at the file: what it is, who else has it open, its size.
-  ++host::Counters().fileStats;
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
@@ -230,7 +226,6 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
 }
 
 bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* read) {
-  ++host::Counters().fileReads;
   if (read) *read = 0;
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
@@ -254,9 +249,6 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* re
 }
 
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
-  host::CallCounters& counters = host::Counters();
-  if (size > counters.largestWrite) counters.largestWrite = size;
-  if (host::IsMemoryFile(handle)) return host::WriteMemoryFile(handle, data, size, written);
   if (written) *written = 0;
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
@@ -264,24 +256,16 @@ bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  // A test's full disk: what still fits is written, then the write fails.
-  const bool full = size > counters.diskRoom;
-  const std::uint32_t asked = full ? static_cast<std::uint32_t>(counters.diskRoom) : size;
   std::uint32_t total = 0;
   bool ok = true;
-  while (total < asked) {
-    const ssize_t n = ::write(file->fd, static_cast<const char*>(data) + total, asked - total);
+  while (total < size) {
+    const ssize_t n = ::write(file->fd, static_cast<const char*>(data) + total, size - total);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = Fail(errno);
       break;
     }
     total += static_cast<std::uint32_t>(n);
-  }
-  if (counters.diskRoom != ~std::uint64_t{0}) counters.diskRoom -= total;
-  if (ok && full) {
-    SetLastError(host::kErrorDiskFull);
-    ok = false;
   }
   if (written) *written = total;
   return ok;
@@ -308,14 +292,12 @@ bool SetFilePointerEx(Handle handle, std::int64_t distance, std::int64_t* newPos
 }
 
 bool GetFileSizeEx(Handle handle, std::int64_t* size) {
-  if (host::IsMemoryFile(handle)) return host::GetMemoryFileSize(handle, size);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   if (file->fixedSize) {
     *size = file->size;
     return true;
   }
-  ++host::Counters().fileStats;
   struct stat info;
   if (::fstat(file->fd, &info) != 0) return Fail(errno);
   *size = info.st_size;
@@ -335,7 +317,6 @@ bool SetEndOfFile(Handle handle) {
 }
 
 bool CloseHandle(Handle handle) {
-  if (host::IsMemoryFile(handle)) return host::CloseMemoryFile(handle);
   FileObject* file = host::Lookup<FileObject>(handle);
   if (!file) return false;
   auto& files = OpenFiles();
@@ -352,12 +333,10 @@ bool CloseHandle(Handle handle) {
 bool DeleteFileW(const char16_t* path) {
   NativePath native;
   if (!host::ResolvePath(path, &native)) return false;
-  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) return Fail(errno, native.text);
   if (S_ISLNK(info.st_mode)) {
     // Wine goes by what the link leads to: nowhere is no file.
-    ++host::Counters().fileStats;
     struct stat target;
     if (::stat(native.text, &target) != 0) return Fail(errno, native.text);
     if (S_ISREG(target.st_mode) && IsReadOnly(target)) {
@@ -393,12 +372,10 @@ bool RemoveDirectoryW(const char16_t* path) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) return Fail(errno, native.text);
   if (S_ISLNK(info.st_mode)) {
     // A link to a folder goes as Windows removes a folder link: the link only.
-    ++host::Counters().fileStats;
     struct stat target;
     if (::stat(native.text, &target) != 0 || !S_ISDIR(target.st_mode)) {
       SetLastError(host::kErrorDirectory);
@@ -439,7 +416,6 @@ std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer) {
 std::uint32_t GetFileAttributesW(const char16_t* path) {
   NativePath native;
   if (!host::ResolvePath(path, &native)) return INVALID_FILE_ATTRIBUTES;
-  ++host::Counters().fileStats;
   struct stat info;
   if (::lstat(native.text, &info) != 0) {
     Fail(errno, native.text);
@@ -449,7 +425,6 @@ std::uint32_t GetFileAttributesW(const char16_t* path) {
   if (S_ISLNK(info.st_mode)) {
     // What the link leads to, as Wine answers: a link that leads nowhere is
     // not there, and only a link to a folder is a reparse point.
-    ++host::Counters().fileStats;
     if (::stat(native.text, &info) != 0) {
       Fail(errno, native.text);
       return INVALID_FILE_ATTRIBUTES;

@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include "platform/File.h"
-#include "platform/host/HostCounters.h"
 #include "platform/host/HostDrives.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostHandles.h"
@@ -58,7 +57,6 @@ constexpr std::uint32_t kNoEntry = INVALID_FILE_ATTRIBUTES;
 std::uint32_t LinkAttributes(int dir, const char* name) {
   // As Wine reports a link to a folder; a link to anything else is a file,
   // and a link that leads nowhere (or round a loop) is not listed at all.
-  ++host::Counters().listingStats;
   struct stat target;
   if (::fstatat(dir, name, &target, 0) != 0) return kNoEntry;
   return S_ISDIR(target.st_mode) ? FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
@@ -72,7 +70,6 @@ std::uint32_t Attributes(int dir, const struct dirent64* entry) {
     case DT_LNK:
       return LinkAttributes(dir, entry->d_name);
     case DT_UNKNOWN: {
-      ++host::Counters().listingStats;
       struct stat info;
       if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return kNoEntry;
       if (S_ISLNK(info.st_mode)) return LinkAttributes(dir, entry->d_name);

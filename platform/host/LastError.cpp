@@ -58,7 +58,7 @@ std::uint32_t ErrorFromErrno(int error, const char* nativePath) {
       return kErrorFilenameTooLong;
     case ENOSPC:
     case EDQUOT:
-      return kErrorDiskFull;
+      return ERROR_DISK_FULL;
     case EBUSY:
     case ETXTBSY:
       return ERROR_SHARING_VIOLATION;

@@ -22,4 +22,8 @@ class OldWindowsListing {
   bool active_ = false;
 };
 
+// Whether the listing keeps to the plain form for the rest of the process
+// (the system refused the fast one); false where there is one form only.
+bool ListingKeepsToThePlainForm();
+
 }  // namespace platform::testing

@@ -17,7 +17,7 @@
   X(FILE_ATTRIBUTE_DIRECTORY) X(FILE_ATTRIBUTE_ARCHIVE) X(FILE_ATTRIBUTE_NORMAL)                   \
   X(FILE_ATTRIBUTE_REPARSE_POINT) X(INVALID_FILE_ATTRIBUTES)                                       \
   X(ERROR_SUCCESS) X(ERROR_FILE_NOT_FOUND) X(ERROR_PATH_NOT_FOUND) X(ERROR_ACCESS_DENIED)          \
-  X(ERROR_SHARING_VIOLATION) X(ERROR_ALREADY_EXISTS)                                               \
+  X(ERROR_SHARING_VIOLATION) X(ERROR_DISK_FULL) X(ERROR_ALREADY_EXISTS)                            \
   X(FILE_BEGIN) X(FILE_CURRENT) X(FILE_END) X(MAX_PATH)                                            \
   X(CP_ACP) X(CP_UTF8)                                                                             \
   X(WM_NULL) X(WM_DESTROY) X(WM_SETTEXT) X(WM_GETTEXT) X(WM_GETTEXTLENGTH) X(WM_PAINT)             \

@@ -1,26 +1,19 @@
 // Files over kernel32: no security attributes, no template file.
 #include "platform/File.h"
-#include "platform/win32/Counters.h"
 #include "platform/win32/WideCast.h"
 
 #include <windows.h>
 
 namespace platform {
 
-namespace win32 {
-FileCallCounts fileCallCounts = {0, 0, 0, ~std::uint64_t{0}};
-}  // namespace win32
-
 using win32::Wide;
 
 Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
                    std::uint32_t attributes) {
-  ++win32::fileCallCounts.opens;
   return ::CreateFileW(Wide(path), access, share, nullptr, disposition, attributes, nullptr);
 }
 
 bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
-  ++win32::fileCallCounts.reads;
   DWORD got = 0;
   const bool ok = ::ReadFile(file, buffer, size, &got, nullptr) != FALSE;
   if (read) *read = got;
@@ -28,17 +21,8 @@ bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read
 }
 
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
-  win32::FileCallCounts& counts = win32::fileCallCounts;
-  if (size > counts.largestWrite) counts.largestWrite = size;
-  const bool full = size > counts.diskRoom;
-  const DWORD asked = full ? static_cast<DWORD>(counts.diskRoom) : size;
   DWORD put = 0;
-  bool ok = ::WriteFile(file, data, asked, &put, nullptr) != FALSE;
-  if (counts.diskRoom != ~std::uint64_t{0}) counts.diskRoom -= put;
-  if (ok && full) {
-    ::SetLastError(ERROR_DISK_FULL);
-    ok = false;
-  }
+  const bool ok = ::WriteFile(file, data, size, &put, nullptr) != FALSE;
   if (written) *written = put;
   return ok;
 }

@@ -2,7 +2,6 @@
 // make) and large fetches, copied into our record without allocating. Where
 // the system refuses that form (before Windows 7), the plain FindFirstFileW.
 #include "platform/FolderListing.h"
-#include "platform/win32/ListingForms.h"
 #include "platform/win32/WideCast.h"
 
 #include <windows.h>
@@ -12,9 +11,12 @@
 
 namespace platform {
 
-win32::ListingForms win32::listingForms = {false, false, 0};
-
 namespace {
+
+// Windows before 7 refuses the fast form (basic record, large fetches) as an
+// invalid parameter; the listing then keeps to the plain form for the rest of
+// the process. The program has one thread: a plain flag.
+bool fastFormRefused = false;
 
 static_assert(sizeof(FindData::name) == sizeof(WIN32_FIND_DATAW::cFileName),
               "the entry record holds any name the system gives");
@@ -28,25 +30,21 @@ void Fill(const WIN32_FIND_DATAW& found, FindData* data) {
 }
 
 HANDLE FindFirstFast(const wchar_t* pattern, WIN32_FIND_DATAW* found) {
-  const FINDEX_INFO_LEVELS level = win32::listingForms.askAsOldSystem ? FindExInfoMaxInfoLevel : FindExInfoBasic;
-  return ::FindFirstFileExW(pattern, level, found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  return ::FindFirstFileExW(pattern, FindExInfoBasic, found, FindExSearchNameMatch, nullptr,
+                            FIND_FIRST_EX_LARGE_FETCH);
 }
 
 }  // namespace
 
 Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   WIN32_FIND_DATAW found;
-  win32::ListingForms& forms = win32::listingForms;
   HANDLE find = INVALID_HANDLE_VALUE;
-  if (!forms.fastRefused) {
+  if (!fastFormRefused) {
     find = FindFirstFast(win32::Wide(pattern), &found);
     // Any other failure is the folder's own; this one is the form's.
-    if (find == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER) {
-      forms.fastRefused = true;
-      ++forms.refusals;
-    }
+    if (find == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER) fastFormRefused = true;
   }
-  if (forms.fastRefused) find = ::FindFirstFileW(win32::Wide(pattern), &found);
+  if (fastFormRefused) find = ::FindFirstFileW(win32::Wide(pattern), &found);
   if (find != INVALID_HANDLE_VALUE) Fill(found, data);
   return find;
 }

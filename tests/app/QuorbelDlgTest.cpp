@@ -18,7 +18,7 @@
 #include "platform/testing/ModalSteps.h"
 #include "platform/testing/TempFolder.h"
 #ifndef _WIN32
-#include "platform/host/HostPaint.h"
+#include "platform/host-windows/HostPaint.h"
 #endif
 
 namespace {
@@ -168,6 +168,9 @@ TEST_F(QuorbelDlgTest, FirstDisplayShowsDriveCOfTwentyFourAndTheReportPath) {
 }
 
 TEST_F(QuorbelDlgTest, SystemMenuEndsWithASeparatorAndTheAboutItemInTheLanguageOfTheStrings) {
+#ifndef _WIN32
+  GTEST_SKIP() << "menus are the system's: the host's windows have none, and this runs under Wine";
+#endif
   platform::MenuHandle menu = platform::GetSystemMenu(dialog.m_hWnd, false);
   ASSERT_NE(menu, nullptr);
   const int count = platform::GetMenuItemCount(menu);
@@ -225,6 +228,16 @@ TEST_F(QuorbelDlgTest, TheDialogsIconIsItsDragIconAndBothWindowIcons) {
               dialog.m_hIcon)
         << kind;
   }
+}
+
+TEST(QuorbelDlgIconTest, TheMinimisedIconIsCentredWithTruncatingDivision) {
+  struct Case {
+    std::int32_t room, icon, offset;
+  };
+  // (room - icon + 1) / 2: 36 gives 2; 28 gives -3 / 2, which is -1, not -2.
+  for (const Case& c : {Case{36, 32, 2}, Case{33, 32, 1}, Case{32, 32, 0}, Case{29, 32, -1}, Case{28, 32, -1},
+                        Case{26, 32, -2}, Case{16, 16, 0}})
+    EXPECT_EQ(CQuorbelDlg::IconOffset(c.room, c.icon), c.offset) << c.room << " " << c.icon;
 }
 
 #ifndef _WIN32

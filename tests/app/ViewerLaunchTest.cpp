@@ -10,7 +10,7 @@
 #include "platform/Window.h"
 #include "platform/testing/FixtureDrive.h"
 #ifndef _WIN32
-#include "platform/host/HostShell.h"
+#include "platform/host-windows/HostShell.h"
 #endif
 
 namespace {

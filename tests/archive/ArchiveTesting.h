@@ -6,8 +6,9 @@
 #include <string>
 
 #include "archive/ZipArchive.h"
-#include "archive/ZipBuilder.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/ArchiveCursorMoves.h"
+#include "support/ZipBuilder.h"
 
 class ArchiveTest : public ::testing::Test {
  protected:

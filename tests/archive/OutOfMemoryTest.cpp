@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/ArchiveTesting.h"
-#include "engine/AllocationFault.h"
+#include "support/AllocationFault.h"
 
 using ziptest::Archive;
 

@@ -89,7 +89,8 @@ class Session:
         self.locale = locale
         self.lang = 'ko' if locale.startswith('ko') else 'en'
         self.display = display
-        self.prefix = os.path.join(build, 'wineprefix-e2e')
+        # A prefix per language, so that the runs of both can go at once.
+        self.prefix = os.path.join(build, 'wineprefix-e2e-' + locale.split('.')[0])
         self.fixtures = os.path.join(build, 'e2e-fixtures', locale.split('.')[0])
         self.exe = program or os.path.join(build, 'Quorbel.exe')
         self.driver = os.path.join(build, 'QuorbelDriver.exe')
@@ -103,14 +104,23 @@ class Session:
 
     # -- the display and the prefix --------------------------------------
     def start(self):
-        self.xvfb = subprocess.Popen(['Xvfb', ':%d' % self.display, '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = '/tmp/.X11-unix/X%d' % self.display
-        for _ in range(200):
-            if os.path.exists(socket):
+        # Another run may take the same free number at the same moment: Xvfb
+        # then ends at once, and the next number is tried.
+        for _ in range(40):
+            self.xvfb = subprocess.Popen(['Xvfb', ':%d' % self.display, '-screen', '0', '1024x768x24', '-nolisten',
+                                          'tcp'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            socket = '/tmp/.X11-unix/X%d' % self.display
+            for _ in range(200):
+                if os.path.exists(socket) or self.xvfb.poll() is not None:
+                    break
+                time.sleep(0.05)
+            if self.xvfb.poll() is None and os.path.exists(socket):
                 break
-            time.sleep(0.05)
-        check(os.path.exists(socket), 'Xvfb did not start')
+            self.xvfb.kill()
+            self.xvfb.wait()
+            self.display = free_display(self.display + 1)
+            self.env['DISPLAY'] = ':%d' % self.display
+        check(self.xvfb.poll() is None and os.path.exists(socket), 'Xvfb did not start')
         self.wine(['wineserver', '-k'], check_rc=False)
         self.make_prefix()
         # Drives are mapped once, before the server first looks at them.
@@ -268,33 +278,48 @@ def read_bytes(path):
         return f.read()
 
 
+def made_once(root, marker, fill):
+    """A fixture folder that nothing changes, made once and kept. Both
+    languages' runs share it and may start together: it is filled beside
+    its place and moved in whole, and the run that comes second keeps the
+    first one's."""
+    if os.path.exists(os.path.join(root, marker)):
+        return
+    making = '%s.making-%d' % (root, os.getpid())
+    shutil.rmtree(making, ignore_errors=True)
+    os.makedirs(making)
+    fill(making)
+    open(os.path.join(making, marker), 'w').close()
+    if not os.path.exists(os.path.join(root, marker)):
+        shutil.rmtree(root, ignore_errors=True)
+        try:
+            os.rename(making, root)
+            return
+        except OSError:
+            pass
+    shutil.rmtree(making, ignore_errors=True)
+    check(os.path.exists(os.path.join(root, marker)), 'fixture %s was not made' % root)
+
+
 def large_drive(root, folders=200, files=200):
     """Enough empty files that a scan is still running when OK or close
-    arrives. Made once and kept: nothing changes it."""
-    marker = os.path.join(root, '.complete')
-    if os.path.exists(marker):
-        return
-    shutil.rmtree(root, ignore_errors=True)
-    for d in range(folders):
-        folder = os.path.join(root, 'd%03d' % d)
-        os.makedirs(folder)
-        for f in range(files):
-            open(os.path.join(folder, 'f%03d.txt' % f), 'w').close()
-    open(marker, 'w').close()
+    arrives."""
+    def fill(where):
+        for d in range(folders):
+            folder = os.path.join(where, 'd%03d' % d)
+            os.makedirs(folder)
+            for f in range(files):
+                open(os.path.join(folder, 'f%03d.txt' % f), 'w').close()
+    made_once(root, '.complete', fill)
 
 
 def one_archive_drive(root, entry_names):
-    """One archive of stored one-byte entries (every ratio exactly 1), made
-    once and kept."""
-    marker = os.path.join(root, '.complete-%d' % len(entry_names))
-    if os.path.exists(marker):
-        return
-    shutil.rmtree(root, ignore_errors=True)
-    os.makedirs(root)
-    with zipfile.ZipFile(os.path.join(root, os.path.basename(root) + '.zip'), 'w', zipfile.ZIP_STORED) as z:
-        for entry in entry_names:
-            z.writestr(entry, b'x')
-    open(marker, 'w').close()
+    """One archive of stored one-byte entries (every ratio exactly 1)."""
+    def fill(where):
+        with zipfile.ZipFile(os.path.join(where, os.path.basename(root) + '.zip'), 'w', zipfile.ZIP_STORED) as z:
+            for entry in entry_names:
+                z.writestr(entry, b'x')
+    made_once(root, '.complete-%d' % len(entry_names), fill)
 
 
 def hash_key(key):

@@ -11,11 +11,11 @@
 #include "ScanDialogFixture.h"
 #include "archive/EntryName.h"
 #include "archive/LongNames.h"
-#include "archive/ZipBuilder.h"
 #include "engine/FileExtension.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 

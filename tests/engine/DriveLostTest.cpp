@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "WalkStep.h"
-#include "archive/ZipBuilder.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "ScanDialogFixture.h"
 #include "WalkStep.h"
-#include "archive/ZipBuilder.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "app/QuorbelDlg.h"
 #include "platform/File.h"
+#include "platform/MemoryShortage.h"
 #include "platform/UniqueHandle.h"
 #include "platform/Window.h"
 #include "platform/testing/FixtureDrive.h"
@@ -67,6 +68,9 @@ class ScanDialogTest : public ::testing::Test {
     ASSERT_TRUE(dialog.Create());
     // Each test writes its report beside its own files, never to a shared one.
     dialog.m_reportPath = CString(platform::testing::MakeScratchFolder() + u"\\Quorbel.html");
+    // A shortage that an earlier test planted is not this walk's, as Start
+    // forgets it.
+    platform::ForgetMemoryShortage();
     DrainQueue();
   }
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ScanDialogFixture.h"
-#include "archive/ZipBuilder.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/ZipBuilder.h"
 
 #ifndef _WIN32
-#include "platform/host/HostCounters.h"
+#include "platform/host/testing/StatCount.h"
 #endif
 
 namespace {
@@ -129,13 +129,12 @@ TEST_F(ScanNamesTest, EachArchiveCostsOneLookAtTheFile) {
   for (int i = 0; i < 5; ++i) drive.MakeFile(Utf16("sub\\a" + std::to_string(i) + ".zip"), ArchiveWithKey("x"));
   for (int i = 0; i < 5; ++i) drive.MakeFile(Utf16("sub\\b" + std::to_string(i) + ".txt"));
   drive.MakeFile(u"sub\\broken.zip", "not an archive");
-  const auto& counters = platform::host::Counters();
-  const std::uint64_t before = counters.fileStats + counters.listingStats;
+  const std::uint64_t before = platform::testing::StatCallCount();
 
   dialog.ScanFolder(drive.root().c_str());
 
   EXPECT_EQ(dialog.m_zipCount, 6);
-  EXPECT_EQ(counters.fileStats + counters.listingStats - before, 6u);
+  EXPECT_EQ(platform::testing::StatCallCount() - before, 6u);
 #endif
 }
 

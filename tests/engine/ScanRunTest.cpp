@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFault.h"
 #include "ScanDialogFixture.h"
-#include "archive/ZipBuilder.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
 #include "platform/Resources.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/OldWindowsListing.h"
 #include "platform/testing/SystemCounters.h"
+#include "support/AllocationFault.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 
@@ -248,6 +249,23 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
   }
 }
 
+// A failed report that the system will not cut is removed instead: nothing
+// partial stays behind, and the box names the report as not written.
+TEST_F(ScanRunTest, AFailedReportThatCannotBeEmptiedIsDeleted) {
+  for (int i = 0; i < 300; ++i)
+    dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+  platform::testing::MessageBoxRecorder seen;
+  SelectDrive(drive.letter());
+  {
+    platform::testing::EndOfFileRefused uncut;
+    platform::testing::LimitDiskRoom(5);
+    dialog.OnStart();
+    platform::testing::UnlimitDiskRoom();
+  }
+  EXPECT_EQ(seen.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
+  EXPECT_FALSE(platform::testing::FileExists(ReportPath()));
+}
+
 // Memory that runs out in the walk, in the archive reader or in the report
 // ends the scan with a box that says so, with no report left, and the next
 // Start works.
@@ -293,6 +311,30 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
     dialog.OnStart();
     EXPECT_EQ(seen.texts().back(), kFinished);
   }
+}
+
+// A new key that finds no memory in the table during the walk: a report would
+// leave it out, so the scan ends as one that cannot be written, and so does
+// every later scan of the table, which stays short of what it left out.
+TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScansAsFailedReports) {
+  // Keys up to the lookup index's next growth, which asks for more than the
+  // allocations that fail; the archive's window and the walk ask for less.
+  constexpr int kKeys = 24576;
+  for (int i = 0; i < kKeys; ++i) dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+  ziptest::Archive archive;
+  archive.Add("entry.new", "new key");
+  drive.MakeFile(u"a.zip", archive.Build());
+  SelectDrive(drive.letter());
+  const std::u16string failed = ReportShortOfMemory(ReportPath());
+
+  testing_memory::FailAllocationsFrom(200 * 1024);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{failed});
+  EXPECT_EQ(dialog.m_stats.GetCount(), kKeys);
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), failed);
 }
 
 // An entry that cannot be read for want of memory, in an archive that opened:

@@ -16,11 +16,11 @@
 #include "app/QuorbelDlg.h"
 #include "archive/EntryName.h"
 #include "archive/ZipArchive.h"
-#include "archive/ZipBuilder.h"
 #include "engine/FileExtension.h"
 #include "platform/File.h"
-#include "platform/host/MemoryFile.h"
+#include "platform/host/testing/MemoryFile.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 

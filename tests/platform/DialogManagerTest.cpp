@@ -15,8 +15,8 @@
 #include "platform/testing/ModalSteps.h"
 
 #ifndef _WIN32
-#include "platform/host/DialogTemplate.h"
-#include "platform/host/HostWindows.h"
+#include "platform/host-windows/DialogTemplate.h"
+#include "platform/host-windows/HostWindows.h"
 #endif
 
 namespace {
@@ -283,6 +283,30 @@ TEST_F(DialogManagerTest, AModalRunLeftWithoutEndDialogLeavesItsOwnerDisabled) {
   EXPECT_FALSE(IsWindowEnabled(dialog));
   Message message;
   EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(DialogManagerTest, AModalRunWithoutItsTemplateFailsAndLeavesItsOwnerEnabled) {
+  constexpr int kNoSuchTemplate = 999;
+  Create(102);
+  EXPECT_EQ(DialogBoxParamW(kNoSuchTemplate, dialog, &spy::Procedure, 0), -1);
+  EXPECT_TRUE(IsWindowEnabled(dialog));
+  EXPECT_EQ(spy::Count(WM_INITDIALOG), 1) << "the owner's own only";
+}
+
+TEST_F(DialogManagerTest, DestroyingAnOwnedDialogGivesTheActivationToItsOwner) {
+  if (!platform::testing::ActivationIsThisThreadsOwn()) {
+    GTEST_SKIP() << "activation is checked on host and in the end-to-end run";
+  }
+  // Activated in turn: the owner, another top-level dialog, the owned one.
+  Create(102);
+  const WindowHandle other = CreateDialogParamW(102, nullptr, &spy::Procedure, 0);
+  const WindowHandle owned = CreateDialogParamW(102, dialog, &spy::Procedure, 0);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(owned, nullptr);
+  ASSERT_EQ(GetActiveWindow(), owned);
+  DestroyWindow(owned);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  DestroyWindow(other);
 }
 
 TEST_F(DialogManagerTest, AQuitRequestEndsTheModalRunAndIsHandedOn) {

@@ -20,9 +20,8 @@
 #include "platform/testing/ModalSteps.h"
 #include "res/resource.h"
 #ifndef _WIN32
-#include "platform/host/HostPaint.h"
-#include "platform/host/HostScreen.h"
-#include "platform/host/HostWindows.h"
+#include "platform/host-windows/HostPaint.h"
+#include "platform/host-windows/HostWindows.h"
 #endif
 
 namespace {
@@ -289,9 +288,6 @@ class ClassLibraryDialogTest : public ::testing::Test {
   void TearDown() override {
     main.DestroyWindow();
     Drain();
-#ifndef _WIN32
-    host::SetWorkArea(Rect{0, 0, 1024, 768});
-#endif
   }
   CWinApp app;
   CDialog main{IDD_MAIN_DIALOG};
@@ -350,6 +346,24 @@ TEST_F(ClassLibraryDialogTest, TheMainWindowsActivePopupOwnsTheBoxAndBothWaitFor
   popup.DestroyWindow();
 }
 
+// A modal run that fails (no such template) gives back what the class
+// library took for it: the main window above the popup that would own it.
+TEST_F(ClassLibraryDialogTest, AModalDialogWithoutItsTemplateLeavesTheMainWindowAndItsPopupEnabled) {
+  CDialog popup(IDD_MAIN_DIALOG);
+  ASSERT_TRUE(popup.Create());
+  if (!platform::testing::ActivationIsThisThreadsOwn() && GetLastActivePopup(main.m_hWnd) != popup.m_hWnd) {
+    popup.DestroyWindow();
+    GTEST_SKIP() << "another program took the activation before the popup had it";
+  }
+  ASSERT_EQ(GetLastActivePopup(main.m_hWnd), popup.m_hWnd);
+  constexpr UINT kNoSuchTemplate = 999;
+  CDialog missing(kNoSuchTemplate);
+  EXPECT_EQ(missing.DoModal(), -1);
+  EXPECT_TRUE(IsWindowEnabled(main.m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(popup.m_hWnd));
+  popup.DestroyWindow();
+}
+
 // A modeless popup given as the parent owns the dialog; the main window it
 // sits above is a top-level window the dialog manager does not disable, so
 // the class library does, and gives it back after.
@@ -398,28 +412,8 @@ TEST_F(ClassLibraryDialogTest, TheMainDialogOpensCentredOnTheWorkArea) {
   // caption, as Wine lays it out.
   EXPECT_EQ(r.right - r.left, 564);
   EXPECT_EQ(r.bottom - r.top, 288);
-#ifndef _WIN32
-  // Other work areas: one that does not start at the screen's corner, and
-  // one too small for the dialog, which then keeps the area's top-left corner.
-  struct Case {
-    Rect area;
-    bool fits;
-  };
-  for (const Case& c : {Case{Rect{100, 40, 900, 700}, true}, Case{Rect{20, 10, 420, 210}, false}}) {
-    host::SetWorkArea(c.area);
-    CDialog other(IDD_MAIN_DIALOG);
-    app.m_pMainWnd = &other;  // as the program's start-up has it
-    ASSERT_TRUE(other.Create());
-    const Rect placed = WindowRect(other.m_hWnd);
-    if (c.fits) {
-      EXPECT_TRUE(CentredOver(placed, c.area));
-    } else {
-      EXPECT_EQ(placed.left, c.area.left);
-      EXPECT_EQ(placed.top, c.area.top);
-    }
-    other.DestroyWindow();
-  }
-#endif
+  // Other work areas (one away from the screen's corner, one too small for
+  // the dialog) are the centring rule's own cases (CentringTest).
 }
 
 TEST_F(ClassLibraryDialogTest, TheAboutBoxOpensCentredOverItsOwnerAndInsideTheWorkArea) {

@@ -15,10 +15,8 @@
 #include "platform/testing/OldWindowsListing.h"
 
 #ifndef _WIN32
-#include "platform/host/HostCounters.h"
 #include "platform/host/HostDrives.h"
-#else
-#include "platform/win32/ListingForms.h"
+#include "platform/host/testing/StatCount.h"
 #endif
 
 namespace {
@@ -203,13 +201,13 @@ TEST_F(FolderListingTest, KindsComeFromTheDirectoryEntryWithoutStat) {
   drive.MakeFolder(u"d1");
   drive.MakeFolder(u"d2");
   ASSERT_TRUE(drive.MakeFolderLink(u"link", u"d1"));
-  const std::uint64_t before = platform::host::Counters().listingStats;
+  const std::uint64_t before = platform::testing::StatCallCount();
 
   const Entries root = List(drive.root());
 
   ASSERT_EQ(root.size(), 23u);
   // Only the link is looked at, to learn what it points at.
-  EXPECT_EQ(platform::host::Counters().listingStats - before, 1u);
+  EXPECT_EQ(platform::testing::StatCallCount() - before, 1u);
 #endif
 }
 
@@ -341,8 +339,7 @@ TEST_F(FolderListingTest, AFolderThatCannotBeListedLeavesTheFastFormInUse) {
 #ifndef _WIN32
   GTEST_SKIP() << "this target's listing has one form";
 #else
-  const platform::win32::ListingForms& forms = platform::win32::listingForms;
-  ASSERT_FALSE(forms.fastRefused);
+  ASSERT_FALSE(platform::testing::ListingKeepsToThePlainForm());
   drive.MakeFile(u"a.txt");
   platform::FindData data;
   for (const char16_t* folder : {u"missing", u"a.txt", u"missing\\deeper"}) {
@@ -351,8 +348,7 @@ TEST_F(FolderListingTest, AFolderThatCannotBeListedLeavesTheFastFormInUse) {
         << platform::testing::Utf8(folder);
   }
   EXPECT_EQ(List(drive.root()).size(), 1u);
-  EXPECT_FALSE(forms.fastRefused);
-  EXPECT_EQ(forms.refusals, 0u);
+  EXPECT_FALSE(platform::testing::ListingKeepsToThePlainForm());
 #endif
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/File.h"
 #include "platform/UniqueHandle.h"
-#include "platform/host/MemoryFile.h"
+#include "platform/host/testing/MemoryFile.h"
 #include "platform/testing/SystemCounters.h"
 
 namespace {

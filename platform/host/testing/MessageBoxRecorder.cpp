@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/host/HostWindows.h"
+#include "platform/host-windows/HostWindows.h"
 
 namespace platform::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "platform/host/HostWindows.h"
-#include "platform/host/WindowObjects.h"
+#include "platform/host-windows/HostWindows.h"
+#include "platform/host-windows/WindowObjects.h"
 
 namespace platform::testing {
 

@@ -6,5 +6,6 @@ namespace platform::testing {
 OldWindowsListing::OldWindowsListing() = default;
 OldWindowsListing::~OldWindowsListing() = default;
 std::uint32_t OldWindowsListing::refusals() const { return 0; }
+bool ListingKeepsToThePlainForm() { return false; }
 
 }  // namespace platform::testing

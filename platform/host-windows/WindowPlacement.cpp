@@ -1,23 +1,18 @@
-// Window rectangles on the host's one monitor, whose work area tests set.
+// Window rectangles on the host's one monitor. Its work area is fixed, as
+// Wine's display gives it; the centring rule's other work areas are its own
+// plain cases.
 #include "platform/WindowPlacement.h"
 
 #include "platform/File.h"
+#include "platform/host-windows/WindowObjects.h"
 #include "platform/host/HostErrors.h"
-#include "platform/host/HostScreen.h"
-#include "platform/host/WindowObjects.h"
 
 namespace platform::host {
 namespace {
 
-Rect& WorkArea() {
-  static Rect area{0, 0, 1024, 768};
-  return area;
-}
+constexpr Rect kWorkArea{0, 0, 1024, 768};
 
 }  // namespace
-
-void SetWorkArea(const Rect& area) { WorkArea() = area; }
-
 }  // namespace platform::host
 
 namespace platform {
@@ -58,7 +53,7 @@ bool GetMonitorWorkArea(WindowHandle window, Rect* area) {
     SetLastError(host::kErrorInvalidWindowHandle);
     return false;
   }
-  *area = host::WorkArea();
+  *area = host::kWorkArea;
   return true;
 }
 

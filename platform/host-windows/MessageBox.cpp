@@ -1,14 +1,21 @@
 // Message boxes on host: recorded and answered OK at once, as a user who
 // reads and dismisses each one would.
 #include "platform/Window.h"
-#include "platform/host/HostWindows.h"
+#include "platform/host-windows/HostWindows.h"
 
 #include <utility>
 
 namespace platform::host {
 namespace {
+// A box is the system's and shows however little memory the program has
+// left (tests make it run out while one is shown): the record has its room
+// made ahead, for more boxes than a test program shows.
 std::vector<MessageBoxRecord>& Log() {
-  static std::vector<MessageBoxRecord> log;
+  static std::vector<MessageBoxRecord> log = [] {
+    std::vector<MessageBoxRecord> made;
+    made.reserve(4096);
+    return made;
+  }();
   return log;
 }
 

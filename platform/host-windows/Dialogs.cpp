@@ -7,10 +7,10 @@
 #include "platform/Resources.h"
 #include "platform/Window.h"
 #include "platform/WindowPlacement.h"
-#include "platform/host/DialogTemplate.h"
+#include "platform/host-windows/DialogTemplate.h"
+#include "platform/host-windows/HostWindows.h"
+#include "platform/host-windows/WindowObjects.h"
 #include "platform/host/HostErrors.h"
-#include "platform/host/HostWindows.h"
-#include "platform/host/WindowObjects.h"
 
 namespace platform::host {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/File.h"
 #include "platform/Window.h"
+#include "platform/host-windows/WindowObjects.h"
 #include "platform/host/HostErrors.h"
-#include "platform/host/WindowObjects.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // The shell of the host build: special folders, associations and launches,
 // all in memory and recorded; nothing is ever started.
-#include "platform/host/HostShell.h"
+#include "platform/host-windows/HostShell.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Window.h"
-#include "platform/host/WindowObjects.h"
+#include "platform/host-windows/WindowObjects.h"
 
 namespace platform::host {
 namespace {

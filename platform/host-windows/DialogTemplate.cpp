@@ -1,4 +1,4 @@
-#include "platform/host/DialogTemplate.h"
+#include "platform/host-windows/DialogTemplate.h"
 
 #include <cstring>
 

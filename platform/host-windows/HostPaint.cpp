@@ -1,12 +1,12 @@
 // Icons and painting of the host's in-memory windows: nothing is drawn, but
 // every call is checked and recorded.
-#include "platform/host/HostPaint.h"
+#include "platform/host-windows/HostPaint.h"
 
 #include <cstdint>
 #include <map>
 
 #include "platform/Resources.h"
-#include "platform/host/WindowObjects.h"
+#include "platform/host-windows/WindowObjects.h"
 
 namespace platform::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host/MemoryFile.h"
+#include "platform/host/testing/MemoryFile.h"
 
 #include <new>
 
@@ -45,7 +45,7 @@ bool WriteMemoryFile(Handle handle, const void* data, std::uint32_t size, std::u
   if (!file) return false;
   ++file->writes;
   if (size > file->capacity - file->bytes.size()) {
-    SetLastError(kErrorDiskFull);
+    SetLastError(ERROR_DISK_FULL);
     return false;
   }
   try {

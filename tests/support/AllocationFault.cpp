@@ -1,6 +1,6 @@
 // The replaceable allocation functions of this test program, over malloc, so
 // that a test can make large allocations fail.
-#include "AllocationFault.h"
+#include "support/AllocationFault.h"
 
 #include <cstdlib>
 #include <new>

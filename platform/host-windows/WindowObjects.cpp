@@ -1,6 +1,6 @@
 // The window table and the operations on any window: texts, enabled and
 // visible states, dialog items, direct sends and destruction.
-#include "platform/host/WindowObjects.h"
+#include "platform/host-windows/WindowObjects.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,0 +1,133 @@
+// The file services as the test programs link them: each call below stands in
+// for the platform's own (the linker's --wrap, set by quorbel_platform_testing)
+// and hands over to it, counting opens and reads, keeping the largest write,
+// clipping writes to a test's disk room and refusing to end a file when a
+// test asks. The program itself links the services alone.
+#include <cstdint>
+
+#include "platform/File.h"
+#include "platform/testing/FileFaults.h"
+#include "platform/testing/SystemCounters.h"
+
+#ifndef _WIN32
+#include "platform/host/testing/MemoryFile.h"
+#endif
+
+// The services' link names: the same on both targets, whose C++ names mangle alike.
+#define QUORBEL_CREATE_FILE _ZN8platform11CreateFileWEPKDsjjjj
+#define QUORBEL_READ_FILE _ZN8platform8ReadFileEPvS0_jPj
+#define QUORBEL_WRITE_FILE _ZN8platform9WriteFileEPvPKvjPj
+#define QUORBEL_SET_END_OF_FILE _ZN8platform12SetEndOfFileEPv
+#define QUORBEL_CLOSE_HANDLE _ZN8platform11CloseHandleEPv
+#define QUORBEL_GET_FILE_SIZE _ZN8platform13GetFileSizeExEPvPl
+#define QUORBEL_JOIN(a, b) a##b
+#define REAL(name) QUORBEL_JOIN(__real_, name)
+#define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
+
+using platform::Handle;
+
+extern "C" {
+Handle REAL(QUORBEL_CREATE_FILE)(const char16_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+bool REAL(QUORBEL_READ_FILE)(Handle, void*, std::uint32_t, std::uint32_t*);
+bool REAL(QUORBEL_WRITE_FILE)(Handle, const void*, std::uint32_t, std::uint32_t*);
+bool REAL(QUORBEL_SET_END_OF_FILE)(Handle);
+#ifndef _WIN32
+bool REAL(QUORBEL_CLOSE_HANDLE)(Handle);
+bool REAL(QUORBEL_GET_FILE_SIZE)(Handle, std::int64_t*);
+#endif
+}
+
+namespace {
+
+constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
+
+// The test programs run the code under test on one thread.
+struct Record {
+  std::uint64_t opens = 0;
+  std::uint64_t reads = 0;
+  std::uint32_t largestWrite = 0;
+  std::uint64_t diskRoom = kNoLimit;
+  int endOfFileRefusals = 0;  // live EndOfFileRefused objects
+};
+
+Record& TheRecord() {
+  static Record record;
+  return record;
+}
+
+}  // namespace
+
+extern "C" {
+
+Handle DOUBLE(QUORBEL_CREATE_FILE)(const char16_t* path, std::uint32_t access, std::uint32_t share,
+                                   std::uint32_t disposition, std::uint32_t attributes) {
+  ++TheRecord().opens;
+  return REAL(QUORBEL_CREATE_FILE)(path, access, share, disposition, attributes);
+}
+
+bool DOUBLE(QUORBEL_READ_FILE)(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  ++TheRecord().reads;
+  return REAL(QUORBEL_READ_FILE)(file, buffer, size, read);
+}
+
+bool DOUBLE(QUORBEL_WRITE_FILE)(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
+  Record& record = TheRecord();
+  if (size > record.largestWrite) record.largestWrite = size;
+#ifndef _WIN32
+  if (platform::host::IsMemoryFile(file)) return platform::host::WriteMemoryFile(file, data, size, written);
+#endif
+  // A test's full disk: what still fits is written, then the write fails.
+  const bool full = size > record.diskRoom;
+  const std::uint32_t asked = full ? static_cast<std::uint32_t>(record.diskRoom) : size;
+  std::uint32_t put = 0;
+  bool ok = REAL(QUORBEL_WRITE_FILE)(file, data, asked, &put);
+  if (record.diskRoom != kNoLimit) record.diskRoom -= put;
+  if (ok && full) {
+    platform::SetLastError(platform::ERROR_DISK_FULL);
+    ok = false;
+  }
+  if (written) *written = put;
+  return ok;
+}
+
+bool DOUBLE(QUORBEL_SET_END_OF_FILE)(Handle file) {
+  if (TheRecord().endOfFileRefusals > 0) {
+    platform::SetLastError(platform::ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return REAL(QUORBEL_SET_END_OF_FILE)(file);
+}
+
+#ifndef _WIN32
+bool DOUBLE(QUORBEL_CLOSE_HANDLE)(Handle handle) {
+  if (platform::host::IsMemoryFile(handle)) return platform::host::CloseMemoryFile(handle);
+  return REAL(QUORBEL_CLOSE_HANDLE)(handle);
+}
+
+bool DOUBLE(QUORBEL_GET_FILE_SIZE)(Handle file, std::int64_t* size) {
+  if (platform::host::IsMemoryFile(file)) return platform::host::GetMemoryFileSize(file, size);
+  return REAL(QUORBEL_GET_FILE_SIZE)(file, size);
+}
+#endif
+
+}  // extern "C"
+
+namespace platform::testing {
+
+std::uint64_t FileOpenCount() { return TheRecord().opens; }
+
+std::uint64_t FileReadCount() { return TheRecord().reads; }
+
+std::uint32_t LargestWriteSize() { return TheRecord().largestWrite; }
+
+void ResetLargestWriteSize() { TheRecord().largestWrite = 0; }
+
+void LimitDiskRoom(std::uint64_t room) { TheRecord().diskRoom = room; }
+
+void UnlimitDiskRoom() { TheRecord().diskRoom = kNoLimit; }
+
+EndOfFileRefused::EndOfFileRefused() { ++TheRecord().endOfFileRefusals; }
+
+EndOfFileRefused::~EndOfFileRefused() { --TheRecord().endOfFileRefusals; }
+
+}  // namespace platform::testing
