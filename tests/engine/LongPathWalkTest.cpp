@@ -121,24 +121,13 @@ class DeepWalkTest : public StepScanTest {
   // takes the chain so far), as a path thousands of units long costs a
   // system that resolves it name by name dearly at every call.
   void MakeChain(std::size_t depth) {
-    const std::filesystem::path root = NativeRoot();
+    const std::filesystem::path root = Native(drive);
     drive.MakeFile(u"a\\f");
     for (std::size_t level = 1; level < depth; ++level) {
       std::filesystem::create_directory(root / "w");
       std::filesystem::rename(root / "a", root / "w" / "a");
       std::filesystem::rename(root / "w", root / "a");
     }
-  }
-  // The drive's folder as the machine names it: Wine shows the machine's
-  // root as drive Z:.
-  std::filesystem::path NativeRoot() const {
-    std::string path = drive.nativeRoot();
-#ifdef _WIN32
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    path = "Z:" + path;
-#endif
-    return std::filesystem::path(path);
   }
 };
 
