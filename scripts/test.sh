@@ -41,7 +41,17 @@ fi
 status=$layout
 for preset in host-strict win32-strict; do
   echo "== tests: $preset"
-  ctest --preset "$preset" || status=1
+  if [ "$preset" = win32-strict ] && [ "$jobs" -lt 4 ]; then
+    # On a small machine the test programs, whose fixture drives are timed,
+    # have the cores to themselves; then the end-to-end runs and the walk of
+    # the deepest tree, which keeps a Wine server busy for minutes, go side by
+    # side.
+    long='^(e2e[.].*|engine_tests[.]deep_tree)$'
+    ctest --preset "$preset" -E "$long" || status=1
+    ctest --preset "$preset" -R "$long" || status=1
+  else
+    ctest --preset "$preset" || status=1
+  fi
 done
 
 if [ -n "$fuzzing" ]; then wait $fuzzing || fuzz=1; fi
