@@ -202,9 +202,9 @@ std::intptr_t DOUBLE(QUORBEL_FIND_EXECUTABLE)(const char16_t* file, const char16
 
 std::intptr_t DOUBLE(QUORBEL_SHELL_EXECUTE)(WindowHandle, const char16_t* verb, const char16_t* file,
                                             const char16_t* parameters, const char16_t* directory, int show) {
-  State().launches.push_back(platform::testing::ShellExecuteCall{verb ? verb : u"", file ? file : u"",
-                                                                 parameters ? parameters : u"",
-                                                                 parameters != nullptr, directory != nullptr, show});
+  State().launches.push_back(
+      platform::testing::ShellExecuteCall{verb ? verb : u"", file ? file : u"", parameters ? parameters : u"",
+                                          parameters != nullptr, directory != nullptr, show});
   return State().executeResult;
 }
 
