@@ -15,18 +15,6 @@ namespace {
 using platform::testing::ReadWholeFile;
 using platform::testing::Utf16;
 
-// A folder of the drive as the machine names it: Wine shows the machine's
-// root as drive Z:.
-std::filesystem::path Native(const platform::testing::FixtureDrive& drive, const std::string& relative = "") {
-  std::string path = drive.nativeRoot() + (relative.empty() ? "" : "/" + relative);
-#ifdef _WIN32
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  path = "Z:" + path;
-#endif
-  return std::filesystem::path(path);
-}
-
 class DriveLostTest : public StepScanTest {
  protected:
   // Ten folders of ten files each: nine text files and an archive whose one

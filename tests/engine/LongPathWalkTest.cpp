@@ -3,6 +3,7 @@
 // shown, and a stack that does not grow with the depth.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "ScanDialogFixture.h"
 #include "WalkStep.h"
 #include "platform/testing/FixtureDrive.h"
-#include "platform/testing/Locale.h"
 #include "support/ZipBuilder.h"
 
 namespace {
@@ -121,7 +121,7 @@ class DeepWalkTest : public StepScanTest {
   // takes the chain so far), as a path thousands of units long costs a
   // system that resolves it name by name dearly at every call.
   void MakeChain(std::size_t depth) {
-    const std::filesystem::path root = NativeRoot();
+    const std::filesystem::path root = Native(drive);
     drive.MakeFile(u"a\\f");
     for (std::size_t level = 1; level < depth; ++level) {
       std::filesystem::create_directory(root / "w");
@@ -129,25 +129,15 @@ class DeepWalkTest : public StepScanTest {
       std::filesystem::rename(root / "w", root / "a");
     }
   }
-  // The drive's folder as the machine names it: Wine shows the machine's
-  // root as drive Z:.
-  std::filesystem::path NativeRoot() const {
-    std::string path = drive.nativeRoot();
-#ifdef _WIN32
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    path = "Z:" + path;
-#endif
-    return std::filesystem::path(path);
-  }
 };
 
 TEST_F(DeepWalkTest, ATreeOfOneLetterFoldersAsDeepAsThePlatformListsIsWalkedOnAStackThatDoesNotGrow) {
 #ifdef _WIN32
   // Wine's listing of a folder costs time with the square of its depth
   // (170 ms at 2,000 levels, where GetFileAttributesW takes 1): the walk,
-  // which no locale changes, is watched in one run of the two.
-  if (!platform::testing::UseUiLanguage(0x0809)) GTEST_SKIP() << "walked in the English run";
+  // which no locale changes, runs once, in a run of its own on a prefix of
+  // its own (engine_tests.deep_tree).
+  if (!std::getenv("QUORBEL_DEEP_TREE")) GTEST_SKIP() << "walked in the run of its own, engine_tests.deep_tree";
 #endif
   // Each level adds "/a" on the machine; the deepest holds a file "f".
   const std::size_t depth = (kNativePathBytes - drive.nativeRoot().size() - 2) / 2;

@@ -3,6 +3,7 @@
 // message posts itself again each time it is handled, so one is always
 // waiting when the walk takes the next.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,19 @@ class StepDialog : public CQuorbelDlg {
     return 0;
   }
 };
+
+// A folder of the drive as the machine names it: Wine shows the machine's
+// root as drive Z:.
+inline std::filesystem::path Native(const platform::testing::FixtureDrive& drive,
+                                    const std::string& relative = "") {
+  std::string path = drive.nativeRoot() + (relative.empty() ? "" : "/" + relative);
+#ifdef _WIN32
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  path = "Z:" + path;
+#endif
+  return std::filesystem::path(path);
+}
 
 class StepScanTest : public ::testing::Test {
  protected:
