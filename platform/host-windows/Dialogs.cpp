@@ -283,10 +283,7 @@ bool EndDialog(WindowHandle dialog, std::intptr_t result) {
   const WindowHandle owner = w->owner;
   if (IsWindow(owner)) EnableWindow(owner, true);
   w->style &= ~host::kStyleVisible;
-  if (GetActiveWindow() == dialog) {
-    if (IsWindow(owner)) SetActiveWindow(owner);
-    else host::ActivateOtherWindow(dialog);
-  }
+  if (GetActiveWindow() == dialog) host::ActivateOwner(dialog);
   return true;
 }
 

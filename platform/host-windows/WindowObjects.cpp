@@ -20,9 +20,6 @@ struct WindowTable {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
   std::uintptr_t next = 0x10010;
   WindowHandle active = nullptr;
-  // Top-level windows by when they were last activated, the latest last:
-  // where activation goes when the active one leaves (Windows' z-order).
-  std::vector<WindowHandle> activations;
 };
 
 WindowTable& Table() {
@@ -62,23 +59,14 @@ Window* LookupWindow(WindowHandle handle) {
 void ForgetWindow(WindowHandle handle) {
   WindowTable& table = Table();
   table.windows.erase(reinterpret_cast<std::uintptr_t>(handle));
-  auto& order = table.activations;
-  order.erase(std::remove(order.begin(), order.end(), handle), order.end());
 }
 
-void ActivateOtherWindow(WindowHandle leaving) {
-  // Its owner if that can take activation, else the one active before it.
-  auto usable = [leaving](WindowHandle candidate) {
-    const Window* w = LookupWindow(candidate);
-    return w && candidate != leaving && !w->parent && !w->destroying && (w->style & kStyleVisible) &&
-           !(w->style & kStyleDisabled);
-  };
-  WindowHandle next = nullptr;
-  if (const Window* w = LookupWindow(leaving); w && usable(w->owner)) next = w->owner;
-  const auto& order = Table().activations;
-  for (auto it = order.rbegin(); !next && it != order.rend(); ++it)
-    if (usable(*it)) next = *it;
-  SetActiveWindow(next);
+void ActivateOwner(WindowHandle leaving) {
+  const Window* w = LookupWindow(leaving);
+  const Window* owner = w ? LookupWindow(w->owner) : nullptr;
+  const bool usable =
+      owner && !owner->destroying && (owner->style & kStyleVisible) && !(owner->style & kStyleDisabled);
+  SetActiveWindow(usable ? w->owner : nullptr);
 }
 
 std::vector<WindowHandle> OwnedWindows(WindowHandle owner) {
@@ -267,9 +255,6 @@ WindowHandle SetActiveWindow(WindowHandle window) {
   const WindowHandle top = host::TopLevelOf(window);
   if (!Valid(top)) return nullptr;
   table.active = top;
-  auto& order = table.activations;
-  order.erase(std::remove(order.begin(), order.end(), top), order.end());
-  order.push_back(top);
   for (Window* w = LookupWindow(top); w; w = LookupWindow(w->owner)) w->lastActivePopup = top;
   return before;
 }
@@ -299,7 +284,7 @@ bool DestroyWindow(WindowHandle window) {
     }
   }
   host::RemovePostedMessages(window);
-  if (host::Table().active == window) host::ActivateOtherWindow(window);
+  if (host::Table().active == window) host::ActivateOwner(window);
   host::ForgetWindow(window);
   return true;
 }

@@ -60,9 +60,10 @@ bool IsDescendant(WindowHandle ancestor, WindowHandle window);
 std::vector<WindowHandle> TopLevelWindows();
 // The window itself, or for a control the top-level window it sits in.
 WindowHandle TopLevelOf(WindowHandle window);
-// Activation leaves the window: to its owner, or to the visible, enabled
-// top-level window that was active most recently.
-void ActivateOtherWindow(WindowHandle leaving);
+// Activation leaves the window for its owner, when that can take it, else
+// for none: where Windows sends it among other top-level windows is judged
+// under Wine (the end-to-end run), not re-created here.
+void ActivateOwner(WindowHandle leaving);
 
 // The window's procedure: the dialog manager around a dialog's procedure,
 // or the control's class procedure.

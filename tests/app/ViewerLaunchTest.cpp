@@ -1,6 +1,8 @@
 // Open: the probe file that finds the .html viewer, the launch with the report
-// path, and the fallback. The shell's answers are set by the test, so these
-// run on host; under Wine the end-to-end tests launch a real viewer.
+// path, and the fallback. The shell's double answers for associations and
+// launches (nothing starts) and fails the special folder when asked; the
+// folder, the probe and the files are the system's. The end-to-end tests
+// launch a real viewer.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,9 +11,7 @@
 #include "platform/File.h"
 #include "platform/Window.h"
 #include "platform/testing/FixtureDrive.h"
-#ifndef _WIN32
-#include "platform/host-windows/HostShell.h"
-#endif
+#include "platform/testing/ShellDouble.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ using platform::testing::FileExists;
 using platform::testing::ReadWholeFile;
 using platform::testing::WriteWholeFile;
 
-#ifndef _WIN32
-namespace host = platform::host;
+namespace shell = platform::testing;
 
 const std::u16string kViewer = u"C:\\Programs\\Viewer\\viewer.exe";
 const std::u16string kReport = u"C:\\Temp\\Quorbel.html";
@@ -28,17 +27,17 @@ const std::u16string kReport = u"C:\\Temp\\Quorbel.html";
 class ViewerLaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::ResetShell();
-    host::SetFileAssociation(u".html", kViewer);
+    shell::ResetShell();
+    shell::SetFileAssociation(u".html", kViewer);
     platform::DeleteFileW(DefaultProbe().c_str());
   }
   void TearDown() override {
     platform::DeleteFileW(DefaultProbe().c_str());
-    EXPECT_EQ(host::LiveShellObjects(), 0) << "allocator or item list left over";
-    host::ResetShell();
+    EXPECT_EQ(shell::LiveShellObjects(), 0) << "allocator or item list left over";
+    shell::ResetShell();
   }
 
-  static std::u16string DefaultProbe() { return host::DefaultAppDataFolder() + u"\\qorbeltp.html"; }
+  static std::u16string DefaultProbe() { return shell::DefaultAppDataFolder() + u"\\qorbeltp.html"; }
   static void MakeFolders(const std::u16string& path) {
     for (std::size_t slash = path.find(u'\\', 3); slash != std::u16string::npos;
          slash = path.find(u'\\', slash + 1))
@@ -46,7 +45,7 @@ class ViewerLaunchTest : public ::testing::Test {
     platform::CreateDirectoryW(path.c_str());
   }
   static void ExpectFallbackOnly(const std::u16string& report) {
-    const auto& calls = host::ShellExecuteLog();
+    const auto& calls = shell::ShellExecuteLog();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].verb, u"explorer");
     EXPECT_EQ(calls[0].file, report);
@@ -62,8 +61,8 @@ TEST_F(ViewerLaunchTest, ALaunchThatMadeTheProbeStartsTheViewerWithTheQuotedPath
   const std::u16string report = u"C:\\My Reports\\Quorbel.html";
   dialog.OpenReportInViewer(report);
 
-  ASSERT_EQ(host::FindExecutableLog(), std::vector<std::u16string>{DefaultProbe()});
-  const auto& calls = host::ShellExecuteLog();
+  ASSERT_EQ(shell::FindExecutableLog(), std::vector<std::u16string>{DefaultProbe()});
+  const auto& calls = shell::ShellExecuteLog();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].verb, u"open");
   EXPECT_EQ(calls[0].file, kViewer);
@@ -78,27 +77,27 @@ TEST_F(ViewerLaunchTest, AProbeThatWasThereBeforeIsUsedAndLeftInPlace) {
   ASSERT_TRUE(WriteWholeFile(DefaultProbe(), "earlier"));
   dialog.OpenReportInViewer(kReport);
 
-  ASSERT_EQ(host::ShellExecuteLog().size(), 1u);
-  EXPECT_EQ(host::ShellExecuteLog()[0].verb, u"open");
+  ASSERT_EQ(shell::ShellExecuteLog().size(), 1u);
+  EXPECT_EQ(shell::ShellExecuteLog()[0].verb, u"open");
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(DefaultProbe(), &bytes));
   EXPECT_EQ(bytes, "earlier");  // opened, not re-made
 }
 
 TEST_F(ViewerLaunchTest, WithoutTheApplicationDataFolderTheProbeGoesToTheRootOfCWithTwoBackslashes) {
-  for (host::ShellFailure failure :
-       {host::ShellFailure::kAllocator, host::ShellFailure::kFolderLocation, host::ShellFailure::kPathFromList}) {
+  for (shell::ShellFailure failure : {shell::ShellFailure::kAllocator, shell::ShellFailure::kFolderLocation,
+                                      shell::ShellFailure::kPathFromList}) {
     SCOPED_TRACE(static_cast<int>(failure));
-    host::ResetShell();
-    host::SetFileAssociation(u".html", kViewer);
-    host::SetShellFailure(failure);
+    shell::ResetShell();
+    shell::SetFileAssociation(u".html", kViewer);
+    shell::SetShellFailure(failure);
 
     dialog.OpenReportInViewer(kReport);
 
-    EXPECT_EQ(host::FindExecutableLog(), std::vector<std::u16string>{u"C:\\\\qorbeltp.html"});
-    ASSERT_EQ(host::ShellExecuteLog().size(), 1u);
-    EXPECT_EQ(host::ShellExecuteLog()[0].verb, u"open");
-    EXPECT_EQ(host::LiveShellObjects(), 0);
+    EXPECT_EQ(shell::FindExecutableLog(), std::vector<std::u16string>{u"C:\\\\qorbeltp.html"});
+    ASSERT_EQ(shell::ShellExecuteLog().size(), 1u);
+    EXPECT_EQ(shell::ShellExecuteLog()[0].verb, u"open");
+    EXPECT_EQ(shell::LiveShellObjects(), 0);
     EXPECT_FALSE(FileExists(u"C:\\qorbeltp.html"));
   }
 }
@@ -109,8 +108,8 @@ TEST_F(ViewerLaunchTest, WithoutTheApplicationDataFolderTheProbeGoesToTheRootOfC
 TEST_F(ViewerLaunchTest, ALongApplicationDataPathCutsTheProbePathTo258Units) {
   for (std::size_t length : {244u, 245u, 250u, 258u, 259u}) {
     SCOPED_TRACE(length);
-    host::ResetShell();
-    host::SetFileAssociation(u".html", kViewer);
+    shell::ResetShell();
+    shell::SetFileAssociation(u".html", kViewer);
     // C:\ and folders of at most 99 units, filled to the length; named after
     // it, so that no case's folder is the start of another's.
     std::u16string folder = u"C:";
@@ -120,17 +119,17 @@ TEST_F(ViewerLaunchTest, ALongApplicationDataPathCutsTheProbePathTo258Units) {
     }
     ASSERT_EQ(folder.size(), length);
     MakeFolders(folder);
-    host::SetAppDataFolder(folder);
+    shell::SetAppDataFolder(folder);
 
     dialog.OpenReportInViewer(kReport);
 
     const std::u16string whole = folder + u"\\qorbeltp.html";
     if (length < 258) {
-      ASSERT_EQ(host::FindExecutableLog().size(), 1u);
-      EXPECT_EQ(host::FindExecutableLog()[0], whole.substr(0, 258));
-      EXPECT_EQ(host::FindExecutableLog()[0].size(), std::min<std::size_t>(whole.size(), 258));
+      ASSERT_EQ(shell::FindExecutableLog().size(), 1u);
+      EXPECT_EQ(shell::FindExecutableLog()[0], whole.substr(0, 258));
+      EXPECT_EQ(shell::FindExecutableLog()[0].size(), std::min<std::size_t>(whole.size(), 258));
     } else {
-      EXPECT_TRUE(host::FindExecutableLog().empty());
+      EXPECT_TRUE(shell::FindExecutableLog().empty());
       ExpectFallbackOnly(kReport);
       // Nor a file beside the folder under its name cut short.
       EXPECT_FALSE(FileExists(folder.substr(0, length - 1)));
@@ -139,19 +138,19 @@ TEST_F(ViewerLaunchTest, ALongApplicationDataPathCutsTheProbePathTo258Units) {
 }
 
 TEST_F(ViewerLaunchTest, NoAssociatedProgramFallsBackToExplorerOnTheReportAndKeepsTheProbe) {
-  host::SetFileAssociation(u".html", u"");
+  shell::SetFileAssociation(u".html", u"");
   dialog.OpenReportInViewer(kReport);
 
-  EXPECT_EQ(host::FindExecutableLog().size(), 1u);
+  EXPECT_EQ(shell::FindExecutableLog().size(), 1u);
   ExpectFallbackOnly(kReport);
   EXPECT_TRUE(FileExists(DefaultProbe()));
 }
 
 TEST_F(ViewerLaunchTest, AViewerThatCannotBeStartedFallsBackAndKeepsTheProbe) {
-  host::SetShellExecuteResult(2);  // file not found
+  shell::SetShellExecuteResult(2);  // file not found
   dialog.OpenReportInViewer(kReport);
 
-  const auto& calls = host::ShellExecuteLog();
+  const auto& calls = shell::ShellExecuteLog();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].verb, u"open");
   EXPECT_EQ(calls[1].verb, u"explorer");
@@ -176,14 +175,14 @@ TEST_F(ViewerLaunchTest, OnlyAResultAbove32AndANonEmptyProgramCountAsFound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host::ResetShell();
-    host::SetFindExecutableAnswer(c.found, c.program);
-    host::SetShellExecuteResult(c.started);
+    shell::ResetShell();
+    shell::SetFindExecutableAnswer(c.found, c.program);
+    shell::SetShellExecuteResult(c.started);
     platform::DeleteFileW(DefaultProbe().c_str());
 
     dialog.OpenReportInViewer(kReport);
 
-    const auto& calls = host::ShellExecuteLog();
+    const auto& calls = shell::ShellExecuteLog();
     ASSERT_EQ(calls.size(), c.launches);
     EXPECT_EQ(calls.back().verb, c.viewer ? u"open" : u"explorer");
     EXPECT_EQ(FileExists(DefaultProbe()), !c.viewer);
@@ -191,10 +190,10 @@ TEST_F(ViewerLaunchTest, OnlyAResultAbove32AndANonEmptyProgramCountAsFound) {
 }
 
 TEST_F(ViewerLaunchTest, AProbeThatCannotBeCreatedGoesStraightToTheFallback) {
-  host::SetAppDataFolder(u"C:\\no such folder");
+  shell::SetAppDataFolder(u"C:\\no such folder");
   dialog.OpenReportInViewer(kReport);
 
-  EXPECT_TRUE(host::FindExecutableLog().empty());
+  EXPECT_TRUE(shell::FindExecutableLog().empty());
   ExpectFallbackOnly(kReport);
 }
 
@@ -203,14 +202,9 @@ TEST_F(ViewerLaunchTest, TheOpenButtonLaunchesOnTheDialogsReportPath) {
   platform::SendMessageW(dialog.m_hWnd, platform::WM_COMMAND,
                          platform::MakeCommandWParam(IDC_BUTTON_OPEN, platform::BN_CLICKED),
                          reinterpret_cast<LPARAM>(dialog.m_btnOpen.GetSafeHwnd()));
-  ASSERT_EQ(host::ShellExecuteLog().size(), 1u);
-  EXPECT_EQ(host::ShellExecuteLog()[0].parameters, u"\"" + dialog.m_reportPath.str() + u"\"");
+  ASSERT_EQ(shell::ShellExecuteLog().size(), 1u);
+  EXPECT_EQ(shell::ShellExecuteLog()[0].parameters, u"\"" + dialog.m_reportPath.str() + u"\"");
   dialog.DestroyWindow();
 }
-#else
-TEST(ViewerLaunchTest, RunsOnHost) {
-  GTEST_SKIP() << "the shell's answers are the system's here: the end-to-end tests launch a real viewer";
-}
-#endif
 
 }  // namespace

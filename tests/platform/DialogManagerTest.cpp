@@ -269,7 +269,9 @@ TEST_F(DialogManagerTest, AModalRunDisablesItsOwnerUntilEndDialogWhichActivatesI
       EXPECT_EQ(enabledWhileOpen, c.ownerEnabledBefore) << c.what;
     }
     EXPECT_TRUE(IsWindowEnabled(dialog)) << c.what;
-    if (activation) {
+    // Back to the owner; where a box without one leaves it goes by Windows'
+    // order of windows, which the end-to-end run sees.
+    if (activation && c.owner) {
       EXPECT_EQ(GetActiveWindow(), dialog) << c.what;
       EXPECT_EQ(GetLastActivePopup(dialog), dialog) << c.what;
     }

@@ -8,7 +8,8 @@ endif()
 # entry points that only tests call.
 set(forbidden
   "[/\\\\]testing[/\\\\]" "quorbel_platform_testing" "quorbel_test_support" "[/\\\\]tests[/\\\\]" "gtest"
-  "ForTesting" "fileCallCounts" "listingForms" "CursorMoves" "diskRoom" "ExtensionStatMap::operator\\[\\]")
+  "ForTesting" "fileCallCounts" "listingForms" "CursorMoves" "diskRoom" "ExtensionStatMap::operator\\[\\]"
+  "__wrap_" "ShellExecuteLog" "SetShellFailure")
 set(found "")
 foreach(pattern IN LISTS forbidden)
   string(REGEX MATCHALL "[^\r\n]*${pattern}[^\r\n]*" lines "${map}")

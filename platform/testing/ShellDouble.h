@@ -1,16 +1,19 @@
 #pragma once
-// What the host's shell offers tests beyond the Windows services: where the
-// application-data folder is (or that it cannot be had), which program a
-// file type is associated with, what ShellExecuteW answers, and a record of
-// every question and launch.
+// The shell as the test programs see it (testing/ShellDouble.cpp stands in
+// for the platform's calls at link time): the application-data folder is the
+// system's unless a test names another or makes a step of finding it fail;
+// which program a file type is associated with is what the test says; and
+// nothing is ever started, every launch is recorded and answered as the test
+// says.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace platform::host {
+namespace platform::testing {
 
-// The default is a folder on C:, made when first asked for.
+// The system's application-data folder, asked of the shell itself.
 std::u16string DefaultAppDataFolder();
+// The folder the shell gives in place of the system's.
 void SetAppDataFolder(const std::u16string& path);
 
 // Which step of finding a special folder fails (none by default).
@@ -43,4 +46,4 @@ int LiveShellObjects();
 // Back to the defaults, with empty records.
 void ResetShell();
 
-}  // namespace platform::host
+}  // namespace platform::testing
