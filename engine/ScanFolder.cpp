@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/QuorbelDlg.h"
+#include "engine/FolderPresence.h"
 #include "engine/FormatBounded.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
@@ -60,6 +61,8 @@ class Walk {
     path_.assign(kLongPathPrefixUnits, u'\0');
     path_ += top;
     topUnits_ = path_.size() - kLongPathPrefixUnits;
+    // Made once: asked after every listing that fails.
+    top_ = path_ + u'\\';
     // Enough for the usual drive at once; deeper or wider ones grow them.
     path_.reserve(1024);
     levels_.reserve(64);
@@ -109,12 +112,7 @@ class Walk {
   void Ascend() { path_.resize(kLongPathPrefixUnits + levels_.back().pathUnits); }
 
   // Whether the folder the walk started from can still be reached.
-  bool TopIsThere() {
-    std::u16string top = path_.substr(0, kLongPathPrefixUnits + topUnits_);
-    top += u'\\';
-    const std::uint32_t attributes = GetFileAttributesW(SystemPath(&top[0], top.size() - kLongPathPrefixUnits));
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
+  bool TopIsThere() { return FolderIsThere(SystemPath(&top_[0], top_.size() - kLongPathPrefixUnits)); }
 
  private:
   std::uint32_t Read(std::size_t patternUnits, bool* broken) {
@@ -140,6 +138,8 @@ class Walk {
   // The path with room for the long form's prefix before it.
   std::u16string path_;
   std::size_t topUnits_;
+  // The top with a backslash after it, behind the same room for the prefix.
+  std::u16string top_;
   std::vector<Level> levels_;
   std::vector<ListedEntry> entries_;
   std::vector<char16_t> names_;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/QuorbelDlg.h"
+#include "engine/FolderPresence.h"
 #include "engine/FormatBounded.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
@@ -21,8 +22,7 @@ bool DriveCouldNotBeRead(const char16_t* root, int listing) {
   if (static_cast<std::uint32_t>(listing) != ERROR_FILE_NOT_FOUND) return true;
   char16_t folder[MAX_PATH + 1];
   if (FormatBounded(folder, sizeof folder / sizeof folder[0], u"%s\\", root) != S_OK) return true;
-  const std::uint32_t attributes = GetFileAttributesW(folder);
-  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return !FolderIsThere(folder);
 }
 
 // The standard containers under the texts report a lack of memory by
