@@ -189,7 +189,10 @@ bool CQuorbelDlg::WriteReport() {
   CString key;
   std::u16string escaped;
   ExtensionStat stat{};
-  for (ExtensionStatMap::Position position = m_stats.GetStartPosition(); position && out.ok();) {
+  ExtensionStatMap::Position position = m_stats.GetStartPosition();
+  // The rows' order found no memory: without them the report would claim an empty table.
+  if (!position) return false;
+  while (position && out.ok()) {
     m_stats.GetNextAssoc(position, key, stat);
     EscapeMarkup(key, escaped);
     out.AddFormatted(format.c_str(), escaped.c_str(), static_cast<double>(stat.averageRatio) * 100.0,

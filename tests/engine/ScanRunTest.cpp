@@ -2,6 +2,7 @@
 // the ways a scan ends early.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ScanDialogFixture.h"
@@ -313,13 +314,25 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   }
 }
 
+// How many keys a standard unordered map holds before the insertion that
+// gives it a bucket array larger than `bytes`: every such map grows in the
+// same steps of its element count, whatever it holds.
+int KeysBeforeBucketsGrowPast(std::size_t bytes) {
+  std::unordered_set<int> model;
+  for (int key = 0;; ++key) {
+    const std::size_t buckets = model.bucket_count();
+    model.insert(key);
+    if (model.bucket_count() != buckets && model.bucket_count() * sizeof(void*) > bytes) return key;
+  }
+}
+
 // A new key that finds no memory in the table during the walk: a report would
 // leave it out, so the scan ends as one that cannot be written, and so does
 // every later scan of the table, which stays short of what it left out.
 TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScansAsFailedReports) {
-  // Keys up to the lookup index's next growth, which asks for more than the
+  // Keys up to the growth of the table's buckets that asks for more than the
   // allocations that fail; the archive's window and the walk ask for less.
-  constexpr int kKeys = 24576;
+  const int kKeys = KeysBeforeBucketsGrowPast(200 * 1024);
   for (int i = 0; i < kKeys; ++i) dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
   ziptest::Archive archive;
   archive.Add("entry.new", "new key");
@@ -335,6 +348,27 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScansAsFailedReports) {
   EXPECT_EQ(dialog.m_stats.GetCount(), kKeys);
   dialog.OnStart();
   EXPECT_EQ(boxes.texts().back(), failed);
+}
+
+// The rows' order, laid out when the report is written, finds no memory: the
+// scan ends as a report left unwritten for want of it, not as an empty table.
+TEST_F(ScanRunTest, ARowOrderWithoutMemoryEndsTheScanAsAFailedReport) {
+  // An order of this many rows asks for more than the allocations that fail
+  // (four bytes a row on win32); the report's pieces ask for less.
+  constexpr int kKeys = 40000;
+  for (int i = 0; i < kKeys; ++i) dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+  SelectDrive(drive.letter());
+
+  testing_memory::FailAllocationsFrom(150 * 1024);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_EQ(report.size(), 0u);
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
 }
 
 // An entry that cannot be read for want of memory, in an archive that opened:
