@@ -1,5 +1,5 @@
 // Our constants must be the system's: every one in the facility headers
-// (program.constants_checked fails when one is not in these lists). They are
+// (program.platform_rules fails when one is not in these lists). They are
 // defined before <windows.h> turns the same names into macros, so they are
 // captured under other names first, then compared with the macros once
 // <windows.h> is in.

@@ -25,12 +25,12 @@ void Fill(const WIN32_FIND_DATAW& found, FindData* data) {
   data->attributes = found.dwFileAttributes;
   // The system terminates cFileName within its 260 units.
   const std::size_t units = ::wcsnlen(found.cFileName, MAX_PATH - 1);
-  std::memcpy(data->name, found.cFileName, units * sizeof(char16_t));
+  std::memcpy(data->name, win32::Utf16(found.cFileName), units * sizeof(char16_t));
   data->name[units] = u'\0';
 }
 
-HANDLE FindFirstFast(const wchar_t* pattern, WIN32_FIND_DATAW* found) {
-  return ::FindFirstFileExW(pattern, FindExInfoBasic, found, FindExSearchNameMatch, nullptr,
+HANDLE FindFirstFast(const char16_t* pattern, WIN32_FIND_DATAW* found) {
+  return ::FindFirstFileExW(win32::Wide(pattern), FindExInfoBasic, found, FindExSearchNameMatch, nullptr,
                             FIND_FIRST_EX_LARGE_FETCH);
 }
 
@@ -40,7 +40,7 @@ Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   WIN32_FIND_DATAW found;
   HANDLE find = INVALID_HANDLE_VALUE;
   if (!fastFormRefused) {
-    find = FindFirstFast(win32::Wide(pattern), &found);
+    find = FindFirstFast(pattern, &found);
     // Any other failure is the folder's own; this one is the form's.
     if (find == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER) fastFormRefused = true;
   }
