@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/Afx.h"
-#include "platform/BoundedText.h"
+#include "platform/TextFormat.h"
 
 using platform::E_INVALIDARG;
 using platform::S_OK;

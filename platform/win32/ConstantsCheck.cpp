@@ -3,7 +3,6 @@
 // defined before <windows.h> turns the same names into macros, so they are
 // captured under other names first, then compared with the macros once
 // <windows.h> is in.
-#include "platform/BoundedText.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
@@ -13,6 +12,7 @@
 #include "platform/Paint.h"
 #include "platform/Resources.h"
 #include "platform/Shell.h"
+#include "platform/TextFormat.h"
 #include "platform/Window.h"
 #include "platform/WindowPlacement.h"
 
@@ -38,7 +38,7 @@
   X(PM_NOREMOVE) X(PM_REMOVE) X(MB_OK) X(IDOK) X(IDCANCEL)                                         \
   X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE) X(WM_GETICON) X(ICON_SMALL) X(ICON_BIG)                  \
   X(ERROR_NO_MORE_FILES)                                                                           \
-  X(S_OK) X(E_INVALIDARG) X(STRSAFE_E_INSUFFICIENT_BUFFER) X(STRSAFE_E_INVALID_PARAMETER)          \
+  X(S_OK) X(E_INVALIDARG) X(STRSAFE_E_INSUFFICIENT_BUFFER)                                        \
   X(MF_STRING) X(MF_BYCOMMAND) X(MF_BYPOSITION) X(MF_SEPARATOR) X(SM_CXICON) X(SM_CYICON)          \
   X(CSIDL_APPDATA) X(SW_SHOWNORMAL) X(SW_SHOW)                                                     \
   X(GW_OWNER) X(GWL_STYLE) X(GWL_EXSTYLE) X(WS_CHILD) X(WS_VISIBLE) X(WS_MINIMIZE)                 \
