@@ -403,8 +403,11 @@ TEST_F(ResourcesTest, EachStringTableHoldsItsLanguagesListAndNothingElse) {
   for (const Text& t : kEnglishTexts) english.push_back(t.id);
   for (const Text& t : kKoreanTexts) korean.push_back(t.id);
   EXPECT_EQ(english, korean) << "a text in one language only";
-  for (const Text& t : kEnglishTexts)
-    if (t.id / 16 == 96 / 16) EXPECT_TRUE(t.id >= IDS_ABOUTBOX && t.id <= IDS_REPORT_FOOTER) << t.id;
+  for (const Text& t : kEnglishTexts) {
+    if (t.id / 16 == 96 / 16) {
+      EXPECT_TRUE(t.id >= IDS_ABOUTBOX && t.id <= IDS_REPORT_FOOTER) << t.id;
+    }
+  }
 }
 
 TEST_F(ResourcesTest, IconGroupHasA32And16PixelImageOf16Colours) {
