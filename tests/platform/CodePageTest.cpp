@@ -216,25 +216,36 @@ TEST(CodePageTest, NoBestFitAndTheDefaultCharacter) {
 }
 
 // UTF-8 holds every character but a lone surrogate. Windows refuses a report
-// of the default character there, and the flag; Wine takes both, and reports
-// the replacement of a lone surrogate alone.
+// of the default character there, and the flag, and so does the host; Wine
+// takes both, and reports the replacement of a lone surrogate alone.
 TEST(CodePageTest, Utf8RefusesTheReportOfADefaultCharacter) {
   const std::u16string lone = {u'a', 0xD800};
+  char bytes[8];
   for (const std::u16string& text : {Utf16("a😀"), lone}) {
     SCOPED_TRACE(Hex(ToBytes(CP_UTF8, text)));
-    char bytes[8];
     bool used = true;
     platform::SetLastError(0);
-    if (platform::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes, 8, &used) ==
-        0)
-      EXPECT_EQ(platform::GetLastError(), kErrorInvalidParameter);
-    else EXPECT_EQ(used, text == lone);
+    const int n =
+        platform::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes, 8, &used);
+#ifdef _WIN32
+    if (n != 0) {
+      EXPECT_EQ(used, text == lone) << "as Wine answers";
+      continue;
+    }
+#endif
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(platform::GetLastError(), kErrorInvalidParameter);
   }
-  char bytes[8];
   platform::SetLastError(0);
-  if (platform::WideCharToMultiByte(CP_UTF8, WC_NO_BEST_FIT_CHARS, u"a", 1, bytes, 8) == 0)
-    EXPECT_EQ(platform::GetLastError(), kErrorInvalidFlags);
-  else EXPECT_EQ(bytes[0], 'a');
+  const int n = platform::WideCharToMultiByte(CP_UTF8, WC_NO_BEST_FIT_CHARS, u"a", 1, bytes, 8);
+#ifdef _WIN32
+  if (n != 0) {
+    EXPECT_EQ(bytes[0], 'a') << "as Wine answers";
+    return;
+  }
+#endif
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(platform::GetLastError(), kErrorInvalidFlags);
 }
 
 TEST(CodePageTest, TheAnsiPageIsTheSystemsOne) {
