@@ -21,7 +21,7 @@ constexpr std::uint32_t WC_NO_BEST_FIT_CHARS = 0x400;
 // became the default one (a '?' of the text itself is not counted). CP_UTF8
 // holds every character and has no default: Windows refuses the report there
 // (ERROR_INVALID_PARAMETER) and the flag (ERROR_INVALID_FLAGS), and so does
-// the host; Wine 8 takes both and reports no default.
+// the host; Wine 8 takes both and reports a lone surrogate's replacement.
 int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length, char* out,
                         int capacity, bool* usedDefaultChar = nullptr);
 int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes, int length, char16_t* out,
