@@ -34,8 +34,12 @@ class ProgressPacingTest : public ScanDialogTest {
   }
 
   Shown Now() const {
-    return {Text(dialog.m_staticTotalFiles), Text(dialog.m_staticZipCount), Text(dialog.m_staticScannedFile),
-            Text(dialog.m_staticFolder),     dialog.m_fileCount,            dialog.m_zipCount};
+    return {Text(dialog.m_staticTotalFiles),
+            Text(dialog.m_staticZipCount),
+            Text(dialog.m_staticScannedFile),
+            Text(dialog.m_staticFolder),
+            dialog.m_fileCount,
+            dialog.m_zipCount};
   }
 
   // What the texts must show once the counters stand where they do.
@@ -147,8 +151,8 @@ TEST_F(ProgressPacingTest, EveryWayTheWalkEndsLeavesItsFinalFiguresOnShow) {
     bool box;
   };
   const Case cases[] = {
-      {"finished", End::kFinished, true},           {"stopped", End::kStopped, false},
-      {"drive lost", End::kDriveLost, true},        {"out of memory", End::kOutOfMemory, true},
+      {"finished", End::kFinished, true},          {"stopped", End::kStopped, false},
+      {"drive lost", End::kDriveLost, true},       {"out of memory", End::kOutOfMemory, true},
       {"drive not read", End::kDriveUnread, true},
   };
   MakeFolders();
