@@ -27,11 +27,15 @@ constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+// With the attributes of CreateFileW: a folder may be opened (for its identity).
+constexpr std::uint32_t FILE_FLAG_BACKUP_SEMANTICS = 0x02000000u;
 
 constexpr std::uint32_t ERROR_SUCCESS = 0;
 constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
 constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
 constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+// What Wine gives for EIO, and the host layer too.
+constexpr std::uint32_t ERROR_NOT_READY = 21;
 constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
 constexpr std::uint32_t ERROR_DISK_FULL = 112;
 constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
@@ -50,6 +54,15 @@ bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written);
 bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin);
 bool GetFileSizeEx(Handle file, std::int64_t* size);
+// What a handle says of its file: which volume and which file of it, and its
+// attributes. Two handles name the same file when all three numbers agree.
+struct FileInformation {
+  std::uint32_t fileAttributes;
+  std::uint32_t volumeSerialNumber;
+  std::uint32_t fileIndexHigh;
+  std::uint32_t fileIndexLow;
+};
+bool GetFileInformationByHandle(Handle file, FileInformation* information);
 // Ends the file at its current position.
 bool SetEndOfFile(Handle file);
 bool CloseHandle(Handle handle);
