@@ -39,6 +39,22 @@ constexpr std::uint32_t ERROR_NOT_READY = 21;
 constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
 constexpr std::uint32_t ERROR_DISK_FULL = 112;
 constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+// A drive or its connection that fails to read (beside ERROR_NOT_READY).
+constexpr std::uint32_t ERROR_CRC = 23;
+constexpr std::uint32_t ERROR_SEEK = 25;
+constexpr std::uint32_t ERROR_SECTOR_NOT_FOUND = 27;
+constexpr std::uint32_t ERROR_READ_FAULT = 30;
+constexpr std::uint32_t ERROR_DEV_NOT_EXIST = 55;
+constexpr std::uint32_t ERROR_BAD_NET_RESP = 58;
+constexpr std::uint32_t ERROR_UNEXP_NET_ERR = 59;
+constexpr std::uint32_t ERROR_NETNAME_DELETED = 64;
+constexpr std::uint32_t ERROR_SEM_TIMEOUT = 121;
+constexpr std::uint32_t ERROR_MEDIA_CHANGED = 1110;
+constexpr std::uint32_t ERROR_NO_MEDIA_IN_DRIVE = 1112;
+constexpr std::uint32_t ERROR_IO_DEVICE = 1117;
+constexpr std::uint32_t ERROR_DISK_OPERATION_FAILED = 1127;
+constexpr std::uint32_t ERROR_DEVICE_NOT_CONNECTED = 1167;
+constexpr std::uint32_t ERROR_DEVICE_REMOVED = 1617;
 
 // Positioning origins of SetFilePointerEx.
 constexpr std::uint32_t FILE_BEGIN = 0;
