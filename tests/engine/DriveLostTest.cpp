@@ -81,7 +81,10 @@ TEST_F(DriveLostTest, ADriveMovedAwayMidWalkEndsWithItsBoxAndAReportOfWhatWasRea
   if (moved) std::filesystem::rename(away, native);
 
   ASSERT_TRUE(moved);
-  EXPECT_EQ(dialog.m_fileCount, 30);
+  // The rest of the third folder's listing, up to its archive, whose open
+  // finds the drive gone; the fourth folder is never reached.
+  EXPECT_GE(dialog.m_fileCount, 26);
+  EXPECT_LE(dialog.m_fileCount, 30);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
   // Written from what was gathered: the archives of two folders, or three
   // where the third one's came before the drive went.
