@@ -1,12 +1,16 @@
-// The folder listing as the test programs link it: FindFirstFileW and
-// FindNextFileW stand in for the platform's own (the linker's --wrap, set by
-// quorbel_platform_doubles) and hand over to them, unless a test planted a
-// failure for the folder being listed (ListingFaults.h). The program itself
+// The folder listing as the test programs link it: FindFirstFileW,
+// FindNextFileW and FindClose stand in for the platform's own (the linker's
+// --wrap, set by quorbel_platform_doubles) and hand over to them, unless a
+// test planted a failure for the folder being listed (ListingFaults.h). The
+// entries that such a listing gives before it fails are read at its start and
+// its real listing closed, so that the test's step at the failure finds no
+// listing open (Wine renames no folder while one is). The program itself
 // links the listing alone.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/File.h"
 #include "platform/FolderListing.h"
@@ -16,6 +20,7 @@
 // The listing's link names: the same on both targets, whose C++ names mangle alike.
 #define QUORBEL_FIND_FIRST _ZN8platform14FindFirstFileWEPKDsPNS_8FindDataE
 #define QUORBEL_FIND_NEXT _ZN8platform13FindNextFileWEPvPNS_8FindDataE
+#define QUORBEL_FIND_CLOSE _ZN8platform9FindCloseEPv
 #define QUORBEL_JOIN(a, b) a##b
 #define REAL(name) QUORBEL_JOIN(__real_, name)
 #define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
@@ -26,6 +31,7 @@ using platform::Handle;
 extern "C" {
 Handle REAL(QUORBEL_FIND_FIRST)(const char16_t*, FindData*);
 bool REAL(QUORBEL_FIND_NEXT)(Handle, FindData*);
+bool REAL(QUORBEL_FIND_CLOSE)(Handle);
 }
 
 namespace {
@@ -38,15 +44,21 @@ struct Fault {
   std::uint32_t error = 0;
   std::function<void()> then;
   std::uint32_t failures = 0;
-  // The listing of the folder that is open, and how many entries it gave.
-  Handle listing = platform::INVALID_HANDLE_VALUE;
-  std::uint32_t given = 0;
+  // The open listing of the folder: what it gave at its start, what of it
+  // was handed out, and whether the folder had no more (a normal end).
+  bool open = false;
+  std::vector<FindData> read;
+  std::size_t given = 0;
+  bool endedEarly = false;
 };
 
 Fault& TheFault() {
   static Fault fault;
   return fault;
 }
+
+// The handle of the planted listing: no real listing's.
+Handle PlantedHandle() { return &TheFault(); }
 
 char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
 
@@ -73,35 +85,51 @@ void Fail(Fault& fault) {
 extern "C" {
 
 Handle DOUBLE(QUORBEL_FIND_FIRST)(const char16_t* pattern, FindData* data) {
+  if (!IsPlantedFolder(pattern)) return REAL(QUORBEL_FIND_FIRST)(pattern, data);
   Fault& fault = TheFault();
-  const bool planted = IsPlantedFolder(pattern);
-  if (planted && fault.entries == 0) {
+  if (fault.entries == 0) {
     Fail(fault);
     return platform::INVALID_HANDLE_VALUE;
   }
-  Handle find = REAL(QUORBEL_FIND_FIRST)(pattern, data);
-  // A handle's value comes back once its listing is closed.
-  if (find == fault.listing) fault.listing = platform::INVALID_HANDLE_VALUE;
-  if (planted && find != platform::INVALID_HANDLE_VALUE) {
-    fault.listing = find;
-    fault.given = 1;
+  fault.read.assign(1, FindData{});
+  Handle find = REAL(QUORBEL_FIND_FIRST)(pattern, &fault.read[0]);
+  if (find == platform::INVALID_HANDLE_VALUE) return find;
+  fault.endedEarly = false;
+  while (fault.read.size() < fault.entries) {
+    FindData next{};
+    if (!REAL(QUORBEL_FIND_NEXT)(find, &next)) {
+      fault.endedEarly = true;
+      break;
+    }
+    fault.read.push_back(next);
   }
-  return find;
+  REAL(QUORBEL_FIND_CLOSE)(find);
+  fault.open = true;
+  fault.given = 1;
+  *data = fault.read[0];
+  return PlantedHandle();
 }
 
 bool DOUBLE(QUORBEL_FIND_NEXT)(Handle find, FindData* data) {
   Fault& fault = TheFault();
-  if (fault.planted && find == fault.listing && find != platform::INVALID_HANDLE_VALUE) {
-    if (fault.given == fault.entries) {
-      fault.listing = platform::INVALID_HANDLE_VALUE;
-      Fail(fault);
-      return false;
-    }
-    if (!REAL(QUORBEL_FIND_NEXT)(find, data)) return false;
-    ++fault.given;
+  if (find != PlantedHandle() || !fault.open) return REAL(QUORBEL_FIND_NEXT)(find, data);
+  if (fault.given < fault.read.size()) {
+    *data = fault.read[fault.given++];
     return true;
   }
-  return REAL(QUORBEL_FIND_NEXT)(find, data);
+  if (fault.endedEarly) {
+    platform::SetLastError(platform::ERROR_NO_MORE_FILES);
+    return false;
+  }
+  Fail(fault);
+  return false;
+}
+
+bool DOUBLE(QUORBEL_FIND_CLOSE)(Handle find) {
+  Fault& fault = TheFault();
+  if (find != PlantedHandle()) return REAL(QUORBEL_FIND_CLOSE)(find);
+  fault.open = false;
+  return true;
 }
 
 }  // extern "C"
