@@ -23,7 +23,7 @@
   X(ERROR_MEDIA_CHANGED) X(ERROR_NO_MEDIA_IN_DRIVE) X(ERROR_IO_DEVICE)                             \
   X(ERROR_DISK_OPERATION_FAILED) X(ERROR_DEVICE_NOT_CONNECTED) X(ERROR_DEVICE_REMOVED)             \
   X(FILE_BEGIN) X(FILE_CURRENT) X(FILE_END) X(MAX_PATH)                                            \
-  X(CP_ACP) X(CP_UTF8)                                                                             \
+  X(CP_ACP) X(CP_UTF8) X(WC_NO_BEST_FIT_CHARS)                                                     \
   X(WM_NULL) X(WM_DESTROY) X(WM_SETTEXT) X(WM_GETTEXT) X(WM_GETTEXTLENGTH) X(WM_PAINT)             \
   X(WM_CLOSE) X(WM_QUIT) X(WM_ICONERASEBKGND) X(WM_QUERYDRAGICON) X(WM_SETICON) X(WM_KEYDOWN)      \
   X(WM_INITDIALOG) X(WM_COMMAND) X(WM_SYSCOMMAND) X(WM_USER)                                       \
