@@ -24,9 +24,14 @@ bool DriveIdentity::Note(const char16_t* root) {
   return isNoted_;
 }
 
+// A serial number of 0 is the system not knowing it: Wine answers 0 at
+// times, and a number at others, for the same folder of the same drive.
+// Then the file index alone tells.
 bool DriveIdentity::StillThere() const {
   FileInformation now{};
-  return isNoted_ && Identify(root_.c_str(), &now) && now.volumeSerialNumber == noted_.volumeSerialNumber &&
+  if (!isNoted_ || !Identify(root_.c_str(), &now)) return false;
+  const bool serialsKnown = now.volumeSerialNumber != 0 && noted_.volumeSerialNumber != 0;
+  return (!serialsKnown || now.volumeSerialNumber == noted_.volumeSerialNumber) &&
          now.fileIndexHigh == noted_.fileIndexHigh && now.fileIndexLow == noted_.fileIndexLow;
 }
 

@@ -15,7 +15,8 @@ class DriveIdentity {
   // with nothing noted, when no folder can be opened there.
   bool Note(const char16_t* root);
   // Whether the noted root is still the folder at its path: one open and one
-  // query. False when nothing was noted.
+  // query. False when nothing was noted. A volume serial number of 0, on
+  // either side, is not compared.
   bool StillThere() const;
   // What a listing or a read of the drive that failed with `error` means for
   // the scan: an error of the drive's reading ends it as the drive lost, any

@@ -89,9 +89,12 @@ TEST_F(FileTest, AFolderOpenedForItsIdentityIsTheSameByAnyPathAndAnotherOneInIts
     if (!handle) return false;
     return GetFileInformationByHandle(handle.get(), info);
   };
+  // Wine answers a serial number of 0 at times, and a number at others, for
+  // the same drive: 0 is not compared (as the scan's drive check does not).
   const auto same = [](const FileInformation& x, const FileInformation& y) {
-    return x.volumeSerialNumber == y.volumeSerialNumber && x.fileIndexHigh == y.fileIndexHigh &&
-           x.fileIndexLow == y.fileIndexLow;
+    const bool serialsKnown = x.volumeSerialNumber != 0 && y.volumeSerialNumber != 0;
+    return (!serialsKnown || x.volumeSerialNumber == y.volumeSerialNumber) &&
+           x.fileIndexHigh == y.fileIndexHigh && x.fileIndexLow == y.fileIndexLow;
   };
   FileInformation root{}, rootAgain{}, a{}, b{}, file{};
   ASSERT_TRUE(identity(drive.root() + u"\\", &root));
