@@ -25,6 +25,11 @@ class CQuorbelDlg : public CDialog {
   // not be listed), kDriveLost or kOutOfMemory. The walk notes which drive
   // it starts on in m_drive.
   ScanEnd ScanFolder(const char16_t* folder);
+  // During the walk the progress texts are shown, and the window's messages
+  // taken, once this many milliseconds have passed since they last were; at
+  // most kMessagesPerLook messages each time.
+  static constexpr std::uint64_t kProgressInterval = 50;
+  static constexpr int kMessagesPerLook = 16;
   // kFinished when the archive was read or passed over (damaged), kDriveLost
   // when the drive could not give it, kOutOfMemory.
   ScanEnd AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
