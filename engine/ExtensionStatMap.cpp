@@ -22,6 +22,13 @@ std::size_t ExtensionStatMap::KeyHash::operator()(const std::u16string& key) con
   return std::hash<std::u16string>()(key);
 }
 
+void ExtensionStatMap::RemoveAll() {
+  Table().swap(table_);
+  std::vector<const Table::value_type*>().swap(order_);
+  for (std::uint32_t& keys : keysInBucket_) keys = 0;
+  outOfMemory_ = false;
+}
+
 std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) {
   std::uint32_t value = 0;
   for (; *key; ++key) value = value * 33u + static_cast<std::uint32_t>(*key);

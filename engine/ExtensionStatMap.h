@@ -49,6 +49,10 @@ class ExtensionStatMap {
   int GetCount() const { return static_cast<int>(table_.size()); }
   bool IsEmpty() const { return table_.empty(); }
 
+  // Empties the table and gives its memory back; it is as new, short of
+  // nothing (each scan starts from an empty one).
+  void RemoveAll();
+
   bool Lookup(const char16_t* key, ExtensionStat& value) const;
   // The record of the key, inserted all zero when absent. For tests that fill
   // a table by hand, which link its definition

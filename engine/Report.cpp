@@ -206,8 +206,8 @@ class PieceWriter {
 
 }  // namespace
 
-bool CQuorbelDlg::WriteReport() {
-  if (!m_reportFile) return false;
+ScanEnd CQuorbelDlg::WriteReport() {
+  if (!m_reportFile) return ScanEnd::kReportNotWritten;
 
   PieceWriter out(m_reportFile.get());
   if (m_stats.IsEmpty()) {
@@ -216,7 +216,7 @@ bool CQuorbelDlg::WriteReport() {
     CString noItems;
     if (!noItems.LoadString(IDS_NO_ITEMS) || noItems.IsEmpty()) noItems = kNoItems;
     out.Add(noItems.GetString(), static_cast<std::size_t>(noItems.GetLength()));
-    return out.Finish();
+    return out.Finish() ? ScanEnd::kFinished : ScanEnd::kReportNotWritten;
   }
 
   CString header;
@@ -233,7 +233,7 @@ bool CQuorbelDlg::WriteReport() {
   ExtensionStat stat{};
   ExtensionStatMap::Position position = m_stats.GetStartPosition();
   // The rows' order found no memory: without them the report would claim an empty table.
-  if (!position) return false;
+  if (!position) return ScanEnd::kOutOfMemory;
   while (position && out.ok()) {
     m_stats.GetNextAssoc(position, key, stat);
     // The markup first, so that a key's own '&' never reads as a reference.
@@ -242,5 +242,5 @@ bool CQuorbelDlg::WriteReport() {
                                  stat.occurrences, stat.totalSize});
   }
   out.Add(footer.GetString(), static_cast<std::size_t>(footer.GetLength()));
-  return out.Finish();
+  return out.Finish() ? ScanEnd::kFinished : ScanEnd::kReportNotWritten;
 }

@@ -108,6 +108,25 @@ TEST(ExtensionStatMap, IterationOrder) {
   }
 }
 
+// Each scan starts from an emptied table: as new, its rows in their order
+// from the keys filed since.
+TEST(ExtensionStatMap, AnEmptiedTableIsAsNew) {
+  ExtensionStatMap map;
+  for (const char16_t* key : {u".txt", u".zip", u".exe", u".txt"}) map.Update(key, 1, 2);
+  ASSERT_EQ(Keys(map), (std::vector<std::u16string>{u".exe", u".zip", u".txt"}));
+  map.RemoveAll();
+  EXPECT_EQ(map.GetCount(), 0);
+  EXPECT_EQ(map.GetStartPosition(), nullptr);
+  ExtensionStat stat{};
+  EXPECT_FALSE(map.Lookup(u".txt", stat));
+
+  for (const char16_t* key : {u".zip", u".txt", u".dll"}) map.Update(key, 1, 4);
+  EXPECT_EQ(Keys(map), (std::vector<std::u16string>{u".dll", u".txt", u".zip"}));
+  ASSERT_TRUE(map.Lookup(u".txt", stat));
+  EXPECT_EQ(stat.occurrences, 1u);
+  EXPECT_EQ(stat.totalSize, 4u);
+}
+
 TEST(ExtensionStatMap, KeysCompareExactly) {
   ExtensionStatMap map;
   map[u".TXT"] = ExtensionStat{1, 0.5f, 10};
