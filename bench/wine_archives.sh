@@ -2,6 +2,7 @@
 # Quorbel.exe over the bare walk under Wine on an archive-heavy drive: every
 # one of its 10,000 files an archive (100,000 entries in all, about ten an
 # archive), so that what each archive costs the program shows, not the walk.
+# No target: the ratio is set against that of the build before.
 #
 #   bash bench/wine_archives.sh [--rounds N] [--update]
 #
@@ -26,7 +27,7 @@ work=$root/build/bench
 tree=$work/drive-archives
 python3 "$here/make_drive.py" --out "$tree" --files 10000 --folders 500 --archives 10000 --entries 100000
 mkdir -p "$work/empty"
-python3 "$here/wine_floor.py" "$tree" --empty "$work/empty" --rounds "$rounds" --label "10,000 archives" \
+python3 "$here/wine_floor.py" "$tree" --empty "$work/empty" --rounds "$rounds" --label "10,000 archives" --target 0 \
   --json "$work/results-wine-archives.json" --markdown "$work/wine-archives.table.md"
 report=$work
 [ $update = 0 ] || report=$here

@@ -29,7 +29,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TARGET = 1.3  # exe over walk, at most
+TARGET = 1.3  # exe over walk, at most, on the default and the million tree
 
 
 def command(variable, script):
@@ -111,14 +111,15 @@ def summary(rows):
 def markdown(d):
     s = d["summary"]
     ratio = s["ratio"]
-    met = "yes" if ratio["median"] <= TARGET else "NO"
+    target = d.get("target")
+    met = "—" if not target else "yes" if ratio["median"] <= target else "NO"
     lines = [
         f"| drive | files | archives | Quorbel.exe s | bare walk s | exe / walk (median, min–max, quartiles) "
         f"| target | met | net µs a file, exe / walk | load |",
         "|---|---|---|---|---|---|---|---|---|---|",
         f"| {d['label']} | {d['files']:,} | {d['zips']:,} | {s['exe']['median']:.2f} | {s['walk']['median']:.2f} "
         f"| {ratio['median']:.2f} ({ratio['min']:.2f}–{ratio['max']:.2f}; {ratio['q1']:.2f}–{ratio['q3']:.2f}) "
-        f"| ≤ {TARGET} | {met} | {s['exe_net_us']['median']:.1f} / {s['walk_net_us']['median']:.1f} "
+        f"| {f'≤ {target}' if target else '—'} | {met} | {s['exe_net_us']['median']:.1f} / {s['walk_net_us']['median']:.1f} "
         f"| {s['load']['min']:.1f}–{s['load']['max']:.1f} |",
     ]
     return lines
@@ -141,6 +142,7 @@ def main():
     ap.add_argument("--empty", help="an empty folder (default: made beside the tree)")
     ap.add_argument("--rounds", type=int, default=10)
     ap.add_argument("--label", help="the drive's name in the table (default: the tree's folder name)")
+    ap.add_argument("--target", type=float, default=TARGET, help="the most the exe may take over the walk (0: none)")
     ap.add_argument("--json", help="write the rounds and their summary here")
     ap.add_argument("--markdown", help="write the summary table here")
     args = ap.parse_args()
@@ -162,7 +164,7 @@ def main():
                 summary_line = line[len("summary "):].strip()
     rows = measure(exe, walk, tree, empty, args.rounds, want["files"])
     d = {"tree": summary_line, "label": args.label or os.path.basename(tree), "files": want["files"],
-         "zips": want["zips"], "rounds": rows, "summary": summary(rows), "target": TARGET, "build": build_id(),
+         "zips": want["zips"], "rounds": rows, "summary": summary(rows), "target": args.target or None, "build": build_id(),
          "date": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())}
     table = markdown(d)
     print("\n".join(table))
