@@ -28,10 +28,10 @@ tree=$work/drive-archives
 python3 "$here/make_drive.py" --out "$tree" --files 10000 --folders 500 --archives 10000 --entries 100000
 mkdir -p "$work/empty"
 python3 "$here/wine_floor.py" "$tree" --empty "$work/empty" --rounds "$rounds" --label "10,000 archives" --target 0 \
-  --json "$work/results-wine-archives.json" --markdown "$work/wine-archives.table.md"
+  --json "$work/wine-archives.json" --markdown "$work/wine-archives.table.md"
 report=$work
 [ $update = 0 ] || report=$here
-python3 - "$work/results-wine-archives.json" "$work/wine-archives.table.md" "$report/results-wine-archives.md" <<'PY'
+python3 - "$work/wine-archives.json" "$work/wine-archives.table.md" "$report/results-wine-archives.md" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
 table = open(sys.argv[2]).read()
