@@ -113,14 +113,17 @@ def markdown(d):
     ratio = s["ratio"]
     target = d.get("target")
     met = "—" if not target else "yes" if ratio["median"] <= target else "NO"
+    net = s.get("net_ratio")
+    net = f"{net['median']:.2f}, {net['min']:.2f}–{net['max']:.2f}" if net else "—"
     lines = [
-        f"| drive | files | archives | Quorbel.exe s | bare walk s | exe / walk (median, min–max, quartiles) "
-        f"| target | met | net µs a file, exe / walk | load |",
+        "| drive | files | archives | Quorbel.exe s | bare walk s | exe / walk (median, min–max, quartiles) "
+        "| target | met | net µs a file: exe, walk (exe / walk) | load |",
         "|---|---|---|---|---|---|---|---|---|---|",
         f"| {d['label']} | {d['files']:,} | {d['zips']:,} | {s['exe']['median']:.2f} | {s['walk']['median']:.2f} "
         f"| {ratio['median']:.2f} ({ratio['min']:.2f}–{ratio['max']:.2f}; {ratio['q1']:.2f}–{ratio['q3']:.2f}) "
-        f"| {f'≤ {target}' if target else '—'} | {met} | {s['exe_net_us']['median']:.1f} / {s['walk_net_us']['median']:.1f} "
-        f"| {s['load']['min']:.1f}–{s['load']['max']:.1f} |",
+        f"| {f'≤ {target}' if target else '—'} | {met} "
+        f"| {s['exe_net_us']['median']:.1f}, {s['walk_net_us']['median']:.1f} "
+        f"({net}) | {s['load']['min']:.1f}–{s['load']['max']:.1f} |",
     ]
     return lines
 
