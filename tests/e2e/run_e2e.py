@@ -406,6 +406,23 @@ def long_names_drive(root):
     open(marker, 'w').close()
 
 
+def key_cell(key, codepage):
+    """A key as its cell holds it: markup escaped, then every character the
+    code page cannot hold as a character reference."""
+    cell = key.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+    try:
+        cell.encode(codepage)
+        return cell
+    except UnicodeEncodeError:
+        def held(c):
+            try:
+                c.encode(codepage)
+                return True
+            except UnicodeEncodeError:
+                return False
+        return ''.join(c if held(c) else '&#x%X;' % ord(c) for c in cell)
+
+
 def counted_report(lang, keys):
     """The report of keys met once or more with a ratio of 1 and one byte
     each, in the table's order: chains newest key first."""
@@ -419,9 +436,9 @@ def counted_report(lang, keys):
     for chain in buckets:
         for key in reversed(chain):
             parts.append('<tr><td>%s</td><td>100.000000%%</td><td>%d</td><td>%d</td></tr>\r\n' %
-                         (key, counts[key], counts[key]))
+                         (key_cell(key, REPORT[lang]['codepage']), counts[key], counts[key]))
     parts.append('</table>')
-    return ''.join(parts).encode(REPORT[lang]['codepage'], errors='replace')
+    return ''.join(parts).encode(REPORT[lang]['codepage'])
 
 
 def case_long_entry_names(s):
