@@ -301,16 +301,18 @@ def made_once(root, marker, fill):
     check(os.path.exists(os.path.join(root, marker)), 'fixture %s was not made' % root)
 
 
-def large_drive(root, folders=200, files=200):
+def large_drive(root, folders=200, files=2000):
     """Enough empty files that a scan is still running when OK or close
-    arrives."""
+    arrives: the walk takes microseconds a file, the driver a second to
+    start."""
     def fill(where):
         for d in range(folders):
             folder = os.path.join(where, 'd%03d' % d)
             os.makedirs(folder)
             for f in range(files):
                 open(os.path.join(folder, 'f%03d.txt' % f), 'w').close()
-    made_once(root, '.complete', fill)
+    # Named by its size: a smaller one made before is made again.
+    made_once(root, '.complete-%dx%d' % (folders, files), fill)
 
 
 def one_archive_drive(root, entry_names):
