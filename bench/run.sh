@@ -10,8 +10,8 @@
 #
 # First installs what is missing (scripts/setup.sh) and builds our two
 # programs: the host scan (preset host-release) and, unless "wine" is in
-# BENCH_SKIP, Quorbel.exe with its driver (preset win32). --no-build measures
-# whatever is built already.
+# BENCH_SKIP, Quorbel.exe with its driver and the bare walk it is set against
+# (preset win32). --no-build measures whatever is built already.
 #
 # Environment:
 #   QUORBEL_HOST_SCAN  our host scan program, run as PROGRAM TREE
@@ -20,7 +20,10 @@
 #                      COMMAND TREE (TREE a host path); unset: bench/wine_scan.sh
 #                      when build/win32 holds Quorbel.exe and QuorbelDriver.exe;
 #                      set empty: not measured
-#   BENCH_SKIP         contenders to leave out, e.g. "zipinfo"
+#   QUORBEL_WINE_WALK  command that runs the bare walk under Wine, as COMMAND TREE
+#                      (default bench/wine_walk.sh, with build/win32/BareWalk.exe)
+#   BENCH_SKIP         contenders to leave out, e.g. "zipinfo"; "walker" leaves
+#                      out Quorbel.exe's rounds against the bare walk (wine_floor.py)
 #   QUORBEL_JOBS       the build's parallelism (default: the number of cores)
 set -euo pipefail
 
@@ -54,7 +57,7 @@ if [ $build = 1 ]; then
     cmake --build --preset host-release -j "$jobs" --target quorbel_host_scan)
   if [[ $skip != *" wine "* ]]; then
     (cd "$root" && cmake --preset win32 >/dev/null &&
-      cmake --build --preset win32 -j "$jobs" --target Quorbel QuorbelDriver)
+      cmake --build --preset win32 -j "$jobs" --target Quorbel QuorbelDriver BareWalk)
   fi
 fi
 
@@ -125,6 +128,21 @@ else
   echo "note: Quorbel.exe under Wine not measured: no win32 build of it and its driver, or QUORBEL_WINE_SCAN empty"
 fi
 
+# Quorbel.exe against the bare walk under the same Wine: rounds of their own
+# (wine_floor.py), after the contenders' rounds.
+walker=0
+if [[ " ${active[*]} " == *" wine "* ]]; then
+  if [[ $skip == *" walker "* ]]; then
+    printf 'walker\tskipped: in BENCH_SKIP\n' >> "$out/contenders.tsv"
+  elif [ -z "${QUORBEL_WINE_WALK:-}" ] && [ ! -f "$root/build/win32/BareWalk.exe" ]; then
+    printf 'walker\tskipped: no build/win32/BareWalk.exe\n' >> "$out/contenders.tsv"
+    echo "note: Quorbel.exe not set against the bare walk: no build/win32/BareWalk.exe"
+  else
+    walker=1
+    printf 'walker\tmeasured: wine_floor.py\n' >> "$out/contenders.tsv"
+  fi
+fi
+
 echo "== tables"
 # Every contender's table is checked against the one the generator wrote,
 # before any time is taken.
@@ -168,6 +186,12 @@ for ((r = 1; r <= runs; r++)); do
   round "$r" "$out/times.$r.json"
   printf 'round %d of %d\n' "$r" "$runs"
 done
+
+if [ $walker = 1 ]; then
+  echo "== Quorbel.exe over the bare walk under Wine ($runs rounds)"
+  python3 "$here/wine_floor.py" "$tree" --empty "$empty" --rounds "$runs" --label "$scale" \
+    --json "$out/wine-floor.json"
+fi
 
 echo "== peak memory"
 for c in "${active[@]}"; do

@@ -14,6 +14,8 @@ import re
 import statistics
 import sys
 
+import wine_floor
+
 LABELS = {
     "floor": "find floor",
     "zipfile": "Python zipfile survey",
@@ -96,6 +98,11 @@ def collect(args):
             with open(path) as f:
                 m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", f.read())
             c["peak_kib"] = int(m.group(1))
+    # Quorbel.exe against the bare walk, in rounds of their own.
+    path = os.path.join(res, "wine-floor.json")
+    if os.path.exists(path):
+        with open(path) as f:
+            data["wine_floor"] = json.load(f)
     reads = {}
     path = os.path.join(res, "reads.tsv")
     if os.path.exists(path):
@@ -173,7 +180,17 @@ def scale_section(d):
         lines += ratio_lines + [""]
     else:
         lines += ["No build of ours was measured, so there are no ratios yet.", ""]
+    if "wine_floor" in d:
+        lines += wine_floor_section(d["wine_floor"])
     return lines
+
+
+def wine_floor_section(f):
+    n = len(f["rounds"])
+    return [f"Quorbel.exe over the bare walk (`BareWalk.exe`) under the same Wine, {n} rounds of "
+            "their own (`wine_floor.py`): the median of the rounds' ratios, their range and quartiles; "
+            "time per file net of each one's run on an empty drive; the machine's load average "
+            f"(1 minute) over the rounds. Build {f['build']}, {f['date']}.", ""] + wine_floor.markdown(f) + [""]
 
 
 def growth_section(small, big):
@@ -228,11 +245,13 @@ def main():
         doc += g
         if data["scale"] == "million":
             print("\n".join(g))
-    # The Wine cost per file is measured on its own (bench/wine_per_file.sh).
-    per_file = os.path.join(os.path.dirname(args.json) or ".", "results-wine-per-file.md")
-    if os.path.exists(per_file):
-        with open(per_file) as f:
-            doc += ["", f.read()]
+    # Measured on their own: the archive-heavy drive under Wine
+    # (bench/wine_archives.sh) and the Wine cost per file (bench/wine_per_file.sh).
+    for name in ("results-wine-archives.md", "results-wine-per-file.md"):
+        path = os.path.join(os.path.dirname(args.json) or ".", name)
+        if os.path.exists(path):
+            with open(path) as f:
+                doc += ["", f.read()]
     with open(args.markdown, "w") as f:
         f.write("\n".join(doc).rstrip("\n") + "\n")
     print(f"wrote {args.markdown}")

@@ -22,26 +22,8 @@ for program in Quorbel QuorbelDriver; do
   }
 done
 
-# Wine's theming hook asks the server for a window property at every
-# WM_CTLCOLORSTATIC, a third of the round trips per file; the dialogs look the
-# same without it. QUORBEL_WINE_THEMING=on keeps it, for a comparison.
-overrides='mscoree,mshtml='
-[ "${QUORBEL_WINE_THEMING:-off}" = on ] || overrides="$overrides;uxtheme="
-export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
-# English texts and code page 1252 for the report (the tree's names are ASCII).
-export LC_ALL=en_GB.UTF-8
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
-if [ ! -f "$WINEPREFIX/.quorbel-bench-ready" ]; then
-  quiet wineserver -k || true
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  quiet wineboot -i || true
-  # No display: the dialog and its box are worked by messages alone.
-  quiet wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
-  quiet wineserver -w
-  touch "$WINEPREFIX/.quorbel-bench-ready"
-fi
-ln -sfn "$tree" "$WINEPREFIX/dosdevices/d:"
+# shellcheck source=bench/wine_drive.sh
+. "$root/bench/wine_drive.sh"
 # QUORBEL_WINE_TRACE=FILE: the server's trace of the program's requests goes
 # to FILE (a server of its own for the run).
 programDebug=-all programErrors=/dev/null
