@@ -376,6 +376,33 @@ TEST_F(ScanRunTest, AnEntryReadWithoutMemoryEndsTheScanAsAReportLeftIncomplete) 
   EXPECT_EQ(dialog.m_stats.GetCount(), 1);
 }
 
+// An entry whose stored name passes the record's 259 bytes is read into the
+// reader's whole-name buffer, whose allocation fails here: the reader gives
+// "no memory" without noting it anywhere, so only the analysis tells the
+// scan that the entry is missing from the report.
+TEST_F(ScanRunTest, AnEntryWhoseWholeNameFindsNoMemoryEndsTheScanAsAReportLeftIncomplete) {
+  ziptest::Archive archive;
+  archive.Add(std::string(300, 'a') + ".txt", "some text");
+  drive.MakeFile(u"a.zip", archive.Build());
+  SelectDrive(drive.letter());
+
+  testing_memory::FailAllocationsFrom(128 * 1024);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  ASSERT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_EQ(report.size(), 0u);
+
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+}
+
 // A handler that the walk runs and that finds no memory: nothing unwinds
 // through the system's dispatch, the walk goes on to its end, and the scan
 // ends as a report left incomplete for want of memory.
