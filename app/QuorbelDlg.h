@@ -23,6 +23,11 @@ class CQuorbelDlg : public CDialog {
   // kDriveLost when the folder itself went away during the walk.
   static constexpr int kDriveLost = -1;
   int ScanFolder(const char16_t* folder);
+  // During the walk the progress texts are shown, and the window's messages
+  // taken, once this many milliseconds have passed since they last were; at
+  // most kMessagesPerLook messages each time.
+  static constexpr std::uint64_t kProgressInterval = 50;
+  static constexpr int kMessagesPerLook = 16;
   void AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
   // Writes the statistics to the open report file; true when the whole text
   // was written.

@@ -1,7 +1,9 @@
 // The HTML report of the statistics table, written as it is made: rows are
 // gathered into a piece of bounded size, and each piece is converted and
 // written before the next one is begun, so memory does not grow with the
-// table. A piece ends only between rows: no character is ever cut.
+// table. A piece ends only between rows: no character is ever cut. A key's
+// characters that the ANSI code page cannot hold are written as character
+// references, so no name is printed as another.
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
@@ -71,6 +73,77 @@ void EscapeMarkup(const CString& key, std::u16string& escaped) {
     }
   }
 }
+
+// The characters of a key (its markup already escaped) that the system's ANSI
+// code page cannot hold, as HTML character references ("&#xD55C;", one for a
+// surrogate pair): no close match ("a" for "ā") nor a default character that
+// other keys print too. A lone surrogate, which no page holds, is the
+// reference of its own unit. The strings are reused from row to row.
+class KeyReferences {
+ public:
+  KeyReferences() : utf8_(GetACP() == CP_UTF8) {}
+
+  // The key itself when the page holds all of it: one conversion, and
+  // character by character only for a key it does not.
+  const std::u16string& Make(const std::u16string& key) {
+    if (Holds(key.data(), key.size())) return key;
+    referenced_.clear();
+    for (std::size_t i = 0; i < key.size();) {
+      const std::size_t units =
+          IsHigh(key[i]) && i + 1 < key.size() && IsLow(key[i + 1]) ? std::size_t{2} : std::size_t{1};
+      if (Holds(key.data() + i, units)) {
+        referenced_.append(key, i, units);
+      } else {
+        AppendReference(units == 2 ? 0x10000 + ((char32_t{key[i]} - 0xD800) << 10) + (key[i + 1] - 0xDC00)
+                                   : char32_t{key[i]});
+      }
+      i += units;
+    }
+    return referenced_;
+  }
+
+ private:
+  static bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+  static bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+  // UTF-8 holds every character but a lone surrogate, and takes no report of
+  // a default character; any other page is asked without its close matches.
+  // A '?' of the key is its own character, not the default one.
+  bool Holds(const char16_t* text, std::size_t length) {
+    if (length == 0) return true;
+    if (utf8_) {
+      for (std::size_t i = 0; i < length; ++i) {
+        if (IsHigh(text[i]) && i + 1 < length && IsLow(text[i + 1])) ++i;
+        else if (IsHigh(text[i]) || IsLow(text[i])) return false;
+      }
+      return true;
+    }
+    // Two bytes a unit hold any single- or double-byte page; a text that
+    // still does not fit is taken character by character.
+    if (bytes_.size() < 2 * length) bytes_.resize(2 * length);
+    bool usedDefault = false;
+    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, static_cast<int>(length), bytes_.data(),
+                               static_cast<int>(bytes_.size()), &usedDefault) > 0 &&
+           !usedDefault;
+  }
+
+  void AppendReference(char32_t codePoint) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    char16_t digits[8];
+    int count = 0;
+    do {
+      digits[count++] = kDigits[codePoint & 0xF];
+      codePoint >>= 4;
+    } while (codePoint != 0);
+    referenced_ += u"&#x";
+    while (count > 0) referenced_ += digits[--count];
+    referenced_ += u';';
+  }
+
+  bool utf8_;
+  std::u16string referenced_;
+  std::string bytes_;
+};
 
 // Text in the system's ANSI code page, written a piece at a time.
 class PieceWriter {
@@ -188,13 +261,15 @@ bool CQuorbelDlg::WriteReport() {
   out.Add(header.GetString(), static_cast<std::size_t>(header.GetLength()));
   CString key;
   std::u16string escaped;
+  KeyReferences references;
   ExtensionStat stat{};
   for (ExtensionStatMap::Position position = m_stats.GetStartPosition(); position && out.ok();) {
     m_stats.GetNextAssoc(position, key, stat);
+    // The markup first, so that a key's own '&' never reads as a reference.
     EscapeMarkup(key, escaped);
-    out.AddFormatted(format.c_str(), escaped.c_str(), static_cast<double>(stat.averageRatio) * 100.0,
-                     static_cast<unsigned long long>(stat.occurrences),
-                     static_cast<unsigned long long>(stat.totalSize));
+    out.AddFormatted(
+        format.c_str(), references.Make(escaped).c_str(), static_cast<double>(stat.averageRatio) * 100.0,
+        static_cast<unsigned long long>(stat.occurrences), static_cast<unsigned long long>(stat.totalSize));
   }
   out.Add(footer.GetString(), static_cast<std::size_t>(footer.GetLength()));
   return out.Finish();

@@ -1,4 +1,5 @@
-// The folder walk: depth first, one pending message per directory entry.
+// The folder walk: depth first, the window serviced and the progress shown
+// at most once an interval, however fast the entries come.
 //
 // The walk keeps its levels on the heap rather than on the stack: a tree may
 // be as deep as its paths allow (16,383 one-letter folders in the long form),
@@ -8,16 +9,20 @@
 // the depth (each open listing holds a descriptor under Wine). What the walk
 // holds is the entries of the folders on the way down, no more: the buffers
 // grow to the largest such set and are reused, not taken per entry.
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/QuorbelDlg.h"
 #include "engine/FolderPresence.h"
 #include "engine/FormatBounded.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
 #include "platform/LongPath.h"
+#include "platform/MemoryShortage.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -72,6 +77,7 @@ class Walk {
 
   // The path of the folder being walked, as the user knows it.
   const char16_t* folder() const { return path_.c_str() + kLongPathPrefixUnits; }
+  std::size_t folderUnits() const { return path_.size() - kLongPathPrefixUnits; }
   bool empty() const { return levels_.empty(); }
   Level& level() { return levels_.back(); }
   const ListedEntry& entry(std::size_t index) const { return entries_[index]; }
@@ -145,6 +151,88 @@ class Walk {
   std::vector<char16_t> names_;
 };
 
+// The four progress texts. A static text repaints as it is set, which costs
+// more than a directory entry takes to walk: what the walk met waits here and
+// is shown at most once an interval, and all of it when the walk ends.
+class Progress {
+ public:
+  explicit Progress(CQuorbelDlg& dialog) : dialog_(dialog), files_(dialog.m_fileCount), zips_(dialog.m_zipCount) {
+    folder_.reserve(1024);
+  }
+  // Shown on every way out of the walk, a lack of memory included; showing
+  // may need memory itself, which is then noted as the walk's would be.
+  ~Progress() {
+    try {
+      Show();
+    } catch (const std::bad_alloc&) {
+      NoteMemoryShortage();
+    }
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  // The folder that holds the subfolder about to be walked.
+  void FolderMet(const char16_t* folder, std::size_t units) {
+    folder_.assign(folder, units);
+    folderWaits_ = true;
+  }
+  void ZipMet(const char16_t* name, std::size_t units) {
+    std::copy(name, name + units + 1, zipName_);
+    zipWaits_ = true;
+  }
+
+  // What changed since the texts were last shown.
+  void Show() {
+    char16_t count[10];
+    if (folderWaits_) {
+      dialog_.m_staticFolder.SetWindowText(folder_.c_str());
+      folderWaits_ = false;
+    }
+    if (dialog_.m_fileCount != files_) {
+      files_ = dialog_.m_fileCount;
+      FormatBounded(count, 10, u"%d", files_);
+      dialog_.m_staticTotalFiles.SetWindowText(count);
+    }
+    if (dialog_.m_zipCount != zips_) {
+      zips_ = dialog_.m_zipCount;
+      FormatBounded(count, 10, u"%d", zips_);
+      dialog_.m_staticZipCount.SetWindowText(count);
+    }
+    if (zipWaits_) {
+      dialog_.m_staticScannedFile.SetWindowText(zipName_);
+      zipWaits_ = false;
+    }
+  }
+
+ private:
+  CQuorbelDlg& dialog_;
+  std::int32_t files_;
+  std::int32_t zips_;
+  std::u16string folder_;
+  bool folderWaits_ = false;
+  char16_t zipName_[sizeof(FindData::name) / sizeof(FindData::name[0])] = {};
+  bool zipWaits_ = false;
+};
+
+// Takes the messages waiting for the window, a bounded number so that a
+// stream of them cannot hold the walk, and hands each to its window as it is:
+// no keyboard translation, no dialog keyboard handling. A stop or a quit
+// request ends the look.
+void TakeWaitingMessages(std::int32_t& stop) {
+  Message message;
+  for (int taken = 0; taken < CQuorbelDlg::kMessagesPerLook && stop != 1; ++taken) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
+    if (message.message == WM_QUIT) {
+      // A quit request ends the scan like a stop, and is handed on to the
+      // dialog's own loop so that the program still ends.
+      stop = 1;
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    DispatchMessageW(&message);
+  }
+}
+
 }  // namespace
 
 int CQuorbelDlg::ScanFolder(const char16_t* folder) {
@@ -159,8 +247,11 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
   // itself is gone, the drive went away: nothing more can be read.
   bool lost = broken && !walk.TopIsThere();
 
-  Message message;
-  char16_t count[10];
+  Progress progress(*this);
+  // The window is looked at, and the texts shown, once an interval has passed
+  // since they last were: the clock is read once an entry.
+  std::uint64_t looked = GetTickCount64();
+  std::uint64_t shown = looked;
   while (!lost && !walk.empty()) {
     Level& level = walk.level();
     if (level.next == level.end) {
@@ -171,16 +262,12 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
     // A copy: entering a folder below moves the entries.
     const ListedEntry entry = walk.entry(level.next++);
 
-    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        // A quit request ends the scan like a stop, and is handed on to the
-        // dialog's own loop so that the program still ends.
-        m_stop = 1;
-        PostQuitMessage(static_cast<int>(message.wParam));
-      } else {
-        DispatchMessageW(&message);
-      }
+    const std::uint64_t now = GetTickCount64();
+    if (now - looked >= kProgressInterval) {
+      looked = now;
+      TakeWaitingMessages(m_stop);
     }
+    const bool showDue = now - shown >= kProgressInterval;
 
     const char16_t* name = walk.name(entry);
     if (IsDotOrDotDot(name)) continue;
@@ -189,7 +276,11 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
       // Junctions and links are not followed: a loop would never end, and
       // what they point at is walked where it really is.
       if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-      m_staticFolder.SetWindowText(walk.folder());
+      progress.FolderMet(walk.folder(), walk.folderUnits());
+      if (showDue) {
+        progress.Show();
+        shown = now;
+      }
       if (!walk.Descend(name, entry.nameUnits)) continue;
       if (walk.Enter(&broken) != ERROR_SUCCESS) {
         walk.Ascend();
@@ -201,16 +292,16 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
     }
 
     ++m_fileCount;
-    FormatBounded(count, 10, u"%d", m_fileCount);
-    m_staticTotalFiles.SetWindowText(count);
-
-    if (HasZipExtension(name, entry.nameUnits)) {
+    const bool zip = HasZipExtension(name, entry.nameUnits);
+    if (zip) {
       ++m_zipCount;
-      FormatBounded(count, 10, u"%d", m_zipCount);
-      m_staticZipCount.SetWindowText(count);
-      m_staticScannedFile.SetWindowText(name);
-      AnalyzeArchive(walk.folder(), name);
+      progress.ZipMet(name, entry.nameUnits);
     }
+    if (showDue) {
+      progress.Show();
+      shown = now;
+    }
+    if (zip) AnalyzeArchive(walk.folder(), name);
   }
   return lost ? kDriveLost : 0;
 }

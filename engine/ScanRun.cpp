@@ -67,6 +67,12 @@ void CQuorbelDlg::OnStart() {
   if (m_stats.OutOfMemory()) NoteMemoryShortage();
   m_fileCount = 0;
   m_zipCount = 0;
+  // The texts show this scan's figures alone, from nothing: the walk shows
+  // only what changed.
+  m_staticTotalFiles.SetWindowText(u"0");
+  m_staticZipCount.SetWindowText(u"0");
+  m_staticScannedFile.SetWindowText(u"");
+  m_staticFolder.SetWindowText(u"");
 
   CString drive;
   m_comboDrive.GetLBText(static_cast<int>(m_comboDrive.SendMessage(CB_GETCURSEL)), drive);

@@ -101,10 +101,19 @@ class Table {
     return Word(leadOffsets_ + leadTable + trail);
   }
   std::uint16_t unitDefault() const { return unitDefault_; }
+  std::uint16_t bytesDefault() const { return bytesDefault_; }
 
   // The page's bytes for one unit: a byte, or a lead byte over a trail byte.
   std::uint16_t Bytes(char16_t unit) const {
     return doubleByte() ? Word(toBytes_ + unit) : bytes_[2 * toBytes_ + unit];
+  }
+
+  // Whether the bytes convert back to the unit: not so for a close match or
+  // the default character standing for another one.
+  bool ConvertsBackTo(std::uint16_t bytes, char16_t unit) const {
+    if (bytes <= 0xFF) return Unit(static_cast<unsigned char>(bytes)) == unit;
+    const std::uint16_t lead = LeadTable(static_cast<unsigned char>(bytes >> 8));
+    return lead != 0 && UnitOfPair(lead, static_cast<unsigned char>(bytes & 0xFF)) == unit;
   }
 
  private:
@@ -145,6 +154,7 @@ class Table {
     if (words < 13) return false;
     const std::size_t header = Word(0);
     if (header < 13 || Word(1) != page) return false;
+    bytesDefault_ = Word(3);
     unitDefault_ = Word(4);
     std::size_t at = header;
     if (at >= words) return false;
@@ -175,6 +185,7 @@ class Table {
   std::unique_ptr<unsigned char[]> bytes_;
   std::size_t size_ = 0;
   std::uint32_t page_ = 0;
+  std::uint16_t bytesDefault_ = '?';
   std::uint16_t unitDefault_ = '?';
   std::size_t toUnits_ = 0;      // word index of the 256 single-byte units
   std::size_t leadOffsets_ = 0;  // word index of the lead bytes' tables; 0 on a single-byte page
@@ -234,10 +245,18 @@ void Utf8ToUtf16(const char* bytes, std::size_t length, Sink<char16_t>& sink) {
 }
 
 // Unit by unit, as Windows does: the two halves of a surrogate pair are two
-// characters the page lacks.
-void Utf16ToPage(const Table& table, const char16_t* text, std::size_t units, Sink<char>& sink) {
+// characters the page lacks. The table's entry for a unit is its close match
+// where the page has none of its own; without best fit only an entry that
+// converts back to the unit is kept. The default character is reported
+// wherever it stands for another character.
+void Utf16ToPage(const Table& table, bool bestFit, const char16_t* text, std::size_t units, Sink<char>& sink,
+                 bool* usedDefault) {
   for (std::size_t i = 0; i < units && !sink.overflow; ++i) {
-    const std::uint16_t bytes = table.Bytes(text[i]);
+    std::uint16_t bytes = table.Bytes(text[i]);
+    if ((!bestFit || bytes == table.bytesDefault()) && !table.ConvertsBackTo(bytes, text[i])) {
+      bytes = table.bytesDefault();
+      *usedDefault = true;
+    }
     if (bytes > 0xFF) sink.Put(static_cast<char>(bytes >> 8));
     sink.Put(static_cast<char>(bytes & 0xFF));
   }
@@ -281,7 +300,9 @@ int Finish(const Sink<T>& sink) {
 }  // namespace
 
 int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length, char* out,
-                        int capacity) {
+                        int capacity, bool* usedDefaultChar) {
+  bool usedDefault = false;
+  if (usedDefaultChar) *usedDefaultChar = false;
   if (BadArguments(text, length, capacity, out)) {
     SetLastError(host::kErrorInvalidParameter);
     return 0;
@@ -292,14 +313,20 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
     SetLastError(host::kErrorInvalidParameter);
     return 0;
   }
-  if (flags != 0) {
+  // UTF-8 takes no flag and no report of a default character: it has none.
+  if (flags & ~(table ? WC_NO_BEST_FIT_CHARS : 0)) {
     SetLastError(host::kErrorInvalidFlags);
+    return 0;
+  }
+  if (!table && usedDefaultChar) {
+    SetLastError(host::kErrorInvalidParameter);
     return 0;
   }
   const std::size_t units = length < 0 ? TextLength(text) + 1 : static_cast<std::size_t>(length);
   Sink<char> sink{out, static_cast<std::size_t>(capacity)};
-  if (table) Utf16ToPage(*table, text, units, sink);
+  if (table) Utf16ToPage(*table, (flags & WC_NO_BEST_FIT_CHARS) == 0, text, units, sink, &usedDefault);
   else Utf16ToUtf8(text, units, sink);
+  if (usedDefaultChar) *usedDefaultChar = usedDefault;
   return Finish(sink);
 }
 

@@ -8,8 +8,12 @@
 namespace platform {
 
 int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length, char* out,
-                        int capacity) {
-  return ::WideCharToMultiByte(codePage, flags, win32::Wide(text), length, out, capacity, nullptr, nullptr);
+                        int capacity, bool* usedDefaultChar) {
+  BOOL used = FALSE;
+  const int produced = ::WideCharToMultiByte(codePage, flags, win32::Wide(text), length, out, capacity, nullptr,
+                                             usedDefaultChar ? &used : nullptr);
+  if (usedDefaultChar) *usedDefaultChar = used != FALSE;
+  return produced;
 }
 
 int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes, int length, char16_t* out,

@@ -19,7 +19,7 @@
   X(ERROR_SUCCESS) X(ERROR_FILE_NOT_FOUND) X(ERROR_PATH_NOT_FOUND) X(ERROR_ACCESS_DENIED)          \
   X(ERROR_SHARING_VIOLATION) X(ERROR_DISK_FULL) X(ERROR_ALREADY_EXISTS)                            \
   X(FILE_BEGIN) X(FILE_CURRENT) X(FILE_END) X(MAX_PATH)                                            \
-  X(CP_ACP) X(CP_UTF8)                                                                             \
+  X(CP_ACP) X(CP_UTF8) X(WC_NO_BEST_FIT_CHARS)                                                     \
   X(WM_NULL) X(WM_DESTROY) X(WM_SETTEXT) X(WM_GETTEXT) X(WM_GETTEXTLENGTH) X(WM_PAINT)             \
   X(WM_CLOSE) X(WM_QUIT) X(WM_ICONERASEBKGND) X(WM_QUERYDRAGICON) X(WM_SETICON) X(WM_KEYDOWN)      \
   X(WM_INITDIALOG) X(WM_COMMAND) X(WM_SYSCOMMAND) X(WM_USER)                                       \

@@ -433,16 +433,18 @@ def made_once(root, marker, fill, beside=False):
     check(os.path.exists(done), 'fixture %s was not made' % root)
 
 
-def large_drive(root, folders=200, files=200):
+def large_drive(root, folders=200, files=2000):
     """Enough empty files that a scan is still running when OK or close
-    arrives."""
+    arrives: the walk takes microseconds a file, the driver a second to
+    start."""
     def fill(where):
         for d in range(folders):
             folder = os.path.join(where, 'd%03d' % d)
             os.makedirs(folder)
             for f in range(files):
                 open(os.path.join(folder, 'f%03d.txt' % f), 'w').close()
-    made_once(root, '.complete', fill)
+    # Named by its size: a smaller one made before is made again.
+    made_once(root, '.complete-%dx%d' % (folders, files), fill)
 
 
 def one_archive_drive(root, entry_names):
@@ -534,6 +536,23 @@ def long_names_drive(root):
     made_once(root, '.complete', fill, beside=True)
 
 
+def key_cell(key, codepage):
+    """A key as its cell holds it: markup escaped, then every character the
+    code page cannot hold as a character reference."""
+    cell = key.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+    try:
+        cell.encode(codepage)
+        return cell
+    except UnicodeEncodeError:
+        def held(c):
+            try:
+                c.encode(codepage)
+                return True
+            except UnicodeEncodeError:
+                return False
+        return ''.join(c if held(c) else '&#x%X;' % ord(c) for c in cell)
+
+
 def counted_report(lang, keys):
     """The report of keys met once or more with a ratio of 1 and one byte
     each, in the table's order: chains newest key first."""
@@ -547,9 +566,9 @@ def counted_report(lang, keys):
     for chain in buckets:
         for key in reversed(chain):
             parts.append('<tr><td>%s</td><td>100.000000%%</td><td>%d</td><td>%d</td></tr>\r\n' %
-                         (key, counts[key], counts[key]))
+                         (key_cell(key, REPORT[lang]['codepage']), counts[key], counts[key]))
     parts.append('</table>')
-    return ''.join(parts).encode(REPORT[lang]['codepage'], errors='replace')
+    return ''.join(parts).encode(REPORT[lang]['codepage'])
 
 
 def case_long_entry_names(s):

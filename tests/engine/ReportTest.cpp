@@ -268,24 +268,90 @@ TEST_F(ReportFile, ARowEndingNearThePiecesEndLeavesTheFooterWhole) {
   }
 }
 
-// A key the ANSI page cannot hold is written with the page's close matches,
-// else its default character.
-TEST_F(ReportFile, KeyInTheAnsiPage) {
+// The systems a key's cell is judged in: the English texts in the Western
+// page, the Korean ones in the Korean page and in UTF-8 (host only).
+enum CellPage { k1252, k949, kUtf8 };
+
+struct KeySystemCase {
+  const char* name;
+  std::uint16_t language;
+  std::uint32_t codePage;
+  std::string header;
+  CellPage cells;
+};
+void PrintTo(const KeySystemCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyReport : public ReportFile, public ::testing::WithParamInterface<KeySystemCase> {};
+
+// A key's characters that the ANSI page cannot hold are HTML character
+// references, never a close match or a '?' that another key prints too; its
+// markup is escaped first, so its own '&' never reads as a reference, and
+// what the page holds keeps the page's bytes.
+TEST_P(KeyReport, HoldsEveryCharacterOfTheKey) {
+  const KeySystemCase& system = GetParam();
+  if (!UseUiLanguage(system.language))
+    GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex
+                 << system.language;
+  if (!UseSystemCodePage(system.codePage))
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not " << system.codePage;
   struct Case {
-    std::uint32_t codePage;
-    std::string key;
+    const char* what;
+    std::u16string key;
+    std::string cells[3];  // in 1252, 949, UTF-8
   };
-  int checked = 0;
-  for (const Case& c : {Case{1252, ".ac\x96\xE9"}, Case{949, ".???e"}}) {
-    if (!UseSystemCodePage(c.codePage)) continue;
-    ++checked;
+  const char16_t lone = 0xD800;
+  const char16_t loneLow = 0xDC00;
+  const Case cases[] = {
+      {"Hangul", Utf16(".한"), {".&#xD55C;", ".\xC7\xD1", ".한"}},
+      {"no close match", Utf16(".ā"), {".&#x101;", ".&#x101;", ".ā"}},
+      {"Latin-1 letter", Utf16(".é"), {".\xE9", ".&#xE9;", ".é"}},
+      {"the page's own letters beside others",
+       Utf16(".–Ａ한"),
+       {".\x96&#xFF21;&#xD55C;", ".&#x2013;\xA3\xC1\xC7\xD1", ".–Ａ한"}},
+      {"Chinese and Japanese", Utf16(".中あ"), {".&#x4E2D;&#x3042;", ".\xF1\xE9\xAA\xA2", ".中あ"}},
+      {"a surrogate pair is one reference", Utf16(".😀x"), {".&#x1F600;x", ".&#x1F600;x", ".😀x"}},
+      {"markup and a character the page lacks",
+       Utf16(".a&한<"),
+       {".a&amp;&#xD55C;&lt;", ".a&amp;\xC7\xD1&lt;", ".a&amp;한&lt;"}},
+      {"a key that spells a reference", Utf16(".&#x101;"), {".&amp;#x101;", ".&amp;#x101;", ".&amp;#x101;"}},
+      {"its own question mark", Utf16(".?"), {".?", ".?", ".?"}},
+      {"its own question mark beside a reference", Utf16(".?ā?"), {".?&#x101;?", ".?&#x101;?", ".?ā?"}},
+      {"lone surrogates: their own units",
+       {u'.', lone, u'x', loneLow},
+       {".&#xD800;x&#xDC00;", ".&#xD800;x&#xDC00;", ".&#xD800;x&#xDC00;"}},
+      {"a high surrogate before a pair",
+       {u'.', lone, 0xD83D, 0xDE00},
+       {".&#xD800;&#x1F600;", ".&#xD800;&#x1F600;", ".&#xD800;😀"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     CQuorbelDlg dialog;
-    dialog.m_stats.Update(Utf16(".āć–é").c_str(), 1, 2);
-    const std::string bytes = Write(dialog);
-    EXPECT_NE(bytes.find("<tr><td>" + c.key + "</td>"), std::string::npos) << c.codePage << ": " << bytes;
+    dialog.m_stats.Update(c.key.c_str(), 1, 2);
+    EXPECT_EQ(Write(dialog), system.header + "<tr><td>" + c.cells[system.cells] +
+                                 "</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n" + kFooter);
   }
-  UseSystemCodePage(1252);
-  if (checked == 0) GTEST_SKIP() << "the system code page of this run is neither 1252 nor 949";
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, KeyReport,
+                         ::testing::Values(KeySystemCase{"English1252", kEnglish, 1252, kEnglishHeader, k1252},
+                                           KeySystemCase{"EnglishUs1252", kEnglishUs, 1252, kEnglishHeader,
+                                                         k1252},
+                                           KeySystemCase{"German1252", kGerman, 1252, kEnglishHeader, k1252},
+                                           KeySystemCase{"Korean949", kKorean, 949, kKoreanHeader949, k949},
+                                           KeySystemCase{"KoreanUtf8", kKorean, 65001, kKoreanHeaderUtf8, kUtf8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys that a Western page prints all as ".??" are rows of their own.
+TEST_F(ReportFile, KeysThePageLacksPrintApart) {
+  if (!UseSystemCodePage(1252))
+    GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not 1252";
+  CQuorbelDlg dialog;
+  const char* const keys[] = {".한글", ".中文", ".日本", ".😀😁"};
+  for (const char* key : keys) dialog.m_stats.Update(Utf16(key), 1, 2);
+  const std::string bytes = Write(dialog);
+  for (const char* cell : {".&#xD55C;&#xAE00;", ".&#x4E2D;&#x6587;", ".&#x65E5;&#x672C;", ".&#x1F600;&#x1F601;"})
+    EXPECT_NE(bytes.find(std::string("<tr><td>") + cell + "</td>"), std::string::npos) << cell << " in " << bytes;
+  EXPECT_EQ(bytes.find('?'), std::string::npos) << bytes;
 }
 
 TEST_F(ReportFile, RowsFollowTheTableOrder) {

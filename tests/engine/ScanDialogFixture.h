@@ -13,6 +13,7 @@
 #include "platform/UniqueHandle.h"
 #include "platform/Window.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/HeldClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 // The main dialog with one more message, answered from inside a running walk
@@ -95,10 +96,16 @@ class ScanDialogTest : public ::testing::Test {
 
   static std::u16string Text(const CWnd& control) { return control.GetWindowText().str(); }
 
+  // The walk looks at the window at every entry from now on.
+  void LookAtEveryEntry() { clock.MoveEachReading(CQuorbelDlg::kProgressInterval); }
+
   // Posts so that the walk takes `message` at its entry number `entry` (1 is
-  // the first): one message is taken per entry, so fillers go first.
+  // the first): it looks at every entry, and takes a full look's worth of
+  // messages each time, so fillers go first.
   void PostAtEntry(int entry, std::uint32_t message, std::uintptr_t wParam = 0) {
-    for (int i = 1; i < entry; ++i) platform::PostMessageW(dialog.m_hWnd, platform::WM_NULL, 0, 0);
+    LookAtEveryEntry();
+    for (int i = 0; i < (entry - 1) * CQuorbelDlg::kMessagesPerLook; ++i)
+      platform::PostMessageW(dialog.m_hWnd, platform::WM_NULL, 0, 0);
     platform::PostMessageW(dialog.m_hWnd, message, wParam, 0);
   }
 
@@ -112,5 +119,8 @@ class ScanDialogTest : public ::testing::Test {
 
   platform::testing::FixtureDrive drive;
   platform::testing::MessageBoxRecorder boxes;
+  // The walk's clock never moves unless a test says so: the walk neither
+  // looks at the window nor shows its progress before it ends.
+  platform::testing::HeldClock clock;
   ProbeDialog dialog;
 };

@@ -121,6 +121,7 @@ TEST_F(ScanRunTest, CloseTwiceClosesTheReportOnce) {
 TEST_F(ScanRunTest, AQuitRequestEndsTheScanAndIsHandedOn) {
   MakeFlatTree(4);
   SelectDrive(drive.letter());
+  LookAtEveryEntry();
   platform::PostQuitMessage(7);
 
   dialog.OnStart();
@@ -139,20 +140,25 @@ TEST_F(ScanRunTest, AQuitRequestEndsTheScanAndIsHandedOn) {
   EXPECT_TRUE(quitPending);
 }
 
-TEST_F(ScanRunTest, ASecondStartCountsAgainButKeepsTextsItDoesNotReplace) {
+TEST_F(ScanRunTest, ASecondStartShowsItsOwnFiguresOnly) {
   drive.MakeFile(u"first.zip", "x");
-  drive.MakeFile(u"other.txt");
+  drive.MakeFile(u"sub\\other.txt");
   SelectDrive(drive.letter());
   dialog.OnStart();
   ASSERT_EQ(dialog.m_zipCount, 1);
+  ASSERT_EQ(Text(dialog.m_staticScannedFile), u"first.zip");
 
   ASSERT_TRUE(platform::DeleteFileW(drive.path(u"first.zip").c_str()));
+  ASSERT_TRUE(platform::DeleteFileW(drive.path(u"sub\\other.txt").c_str()));
+  ASSERT_TRUE(platform::RemoveDirectoryW(drive.path(u"sub").c_str()));
+  drive.MakeFile(u"other.txt");
   dialog.OnStart();
 
   EXPECT_EQ(dialog.m_fileCount, 1);
   EXPECT_EQ(dialog.m_zipCount, 0);
-  EXPECT_EQ(Text(dialog.m_staticZipCount), u"1");
-  EXPECT_EQ(Text(dialog.m_staticScannedFile), u"first.zip");
+  EXPECT_EQ(Text(dialog.m_staticZipCount), u"0");
+  EXPECT_EQ(Text(dialog.m_staticScannedFile), u"");
+  EXPECT_EQ(Text(dialog.m_staticFolder), u"");
   EXPECT_EQ(Text(dialog.m_staticTotalFiles), u"1");
   EXPECT_EQ(boxes.texts().size(), 2u);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A main dialog that runs a step of the test's at every entry of a walk: its
 // message posts itself again each time it is handled, so one is always
-// waiting when the walk takes the next.
+// waiting when the walk looks at the window, which the fixture's clock makes
+// it do at every entry (a look may run the step more than once).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/Window.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/HeldClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 class StepDialog : public CQuorbelDlg {
@@ -69,5 +71,7 @@ class StepScanTest : public ::testing::Test {
 
   platform::testing::FixtureDrive drive;
   platform::testing::MessageBoxRecorder boxes;
+  // Past the interval at every reading: the walk looks at every entry.
+  platform::testing::HeldClock clock{CQuorbelDlg::kProgressInterval};
   StepDialog dialog;
 };

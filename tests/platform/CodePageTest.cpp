@@ -1,6 +1,7 @@
 // Code-page conversions: the pages the report and the archive names use, the
 // close matches and default characters for what a page cannot represent,
-// broken double-byte and UTF-8 sequences, and the room rules.
+// broken double-byte and UTF-8 sequences, the room rules, and the conversion
+// without close matches that tells where the default character was used.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@ namespace {
 
 using platform::CP_ACP;
 using platform::CP_UTF8;
+using platform::WC_NO_BEST_FIT_CHARS;
 using platform::testing::Utf16;
 
 constexpr std::uint32_t kErrorInvalidParameter = 87;
 constexpr std::uint32_t kErrorInsufficientBuffer = 122;
+constexpr std::uint32_t kErrorInvalidFlags = 1004;
 
 // The report's no-items text.
 const std::u16string kNoItems = Utf16("항목이 없습니다.");
@@ -31,6 +34,21 @@ std::string ToBytes(std::uint32_t page, const std::u16string& text) {
   const int n =
       platform::WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), room);
   EXPECT_EQ(n, room) << "the query and the conversion disagree";
+  bytes.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return bytes;
+}
+
+// The bytes with the flags given, and whether the default character was used;
+// the query for the room tells the same.
+std::string ToBytesTelling(std::uint32_t page, std::uint32_t flags, const std::u16string& text, bool* used) {
+  const int length = static_cast<int>(text.size());
+  bool usedInQuery = true;
+  const int room = platform::WideCharToMultiByte(page, flags, text.data(), length, nullptr, 0, &usedInQuery);
+  std::string bytes(static_cast<std::size_t>(room > 0 ? room : 0), '\0');
+  *used = true;
+  const int n = platform::WideCharToMultiByte(page, flags, text.data(), length, bytes.data(), room, used);
+  EXPECT_EQ(n, room) << "the query and the conversion disagree";
+  EXPECT_EQ(usedInQuery, *used) << "the query and the conversion disagree on the default character";
   bytes.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   return bytes;
 }
@@ -155,6 +173,81 @@ TEST(CodePageTest, Conversions) {
   }
 }
 
+// Without close matches a character the page lacks is its default one; the
+// report of the default character counts it with or without close matches,
+// but not a close match, a character of the page, nor a '?' of the text.
+TEST(CodePageTest, NoBestFitAndTheDefaultCharacter) {
+  struct Case {
+    const char* what;
+    std::uint32_t page;
+    std::uint32_t flags;
+    std::u16string text;
+    std::string bytes;
+    bool used;
+  };
+  const std::uint32_t none = WC_NO_BEST_FIT_CHARS;
+  const Case cases[] = {
+      {"close matches", 1252, none, Utf16("āć–éＡ"), "??\x96\xE9?", true},
+      {"close matches are no default", 1252, 0, Utf16("āćＡ"), "acA", false},
+      {"Hangul", 1252, 0, Utf16("a한"), "a?", true},
+      {"Hangul", 1252, none, Utf16("a한"), "a?", true},
+      {"the page's own", 1252, none, Utf16("café €"), "caf\xE9 \x80", false},
+      {"a question mark of the text", 1252, none, Utf16("a?b"), "a?b", false},
+      {"a question mark of the text", 1252, 0, Utf16("a?"), "a?", false},
+      {"undefined byte: the control of the same value", 1252, none, {0x81, 0x9D}, "\x81\x9D", false},
+      {"a surrogate pair is two characters", 1252, none, Utf16("a😀"), "a??", true},
+      {"a lone surrogate", 1252, none, {0xDC00}, "?", true},
+
+      {"close matches", 949, none, Utf16("āć–éＡ"), "????\xA3\xC1", true},
+      {"close matches are no default", 949, 0, Utf16("é"), "e", false},
+      {"Thai", 949, 0, Utf16("ก"), "?", true},
+      {"the page's own", 949, none, Utf16("한?A€"), "\xC7\xD1?A\xA2\xE6", false},
+      {"a surrogate pair is two characters", 949, none, Utf16("😀"), "??", true},
+      {"user-defined area", 949, none, {0xE000}, "\xC9\xA1", false},
+      {"bytes that lead nothing", 949, none, {0x80, 0xF8F7}, "\x80\xFF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " (" + std::to_string(c.page) + ", flags " + std::to_string(c.flags) +
+                 ")");
+    bool used = !c.used;
+    EXPECT_EQ(Hex(ToBytesTelling(c.page, c.flags, c.text, &used)), Hex(c.bytes));
+    EXPECT_EQ(used, c.used);
+  }
+}
+
+// UTF-8 holds every character but a lone surrogate. Windows refuses a report
+// of the default character there, and the flag, and so does the host; Wine
+// takes both, and reports the replacement of a lone surrogate alone.
+TEST(CodePageTest, Utf8RefusesTheReportOfADefaultCharacter) {
+  const std::u16string lone = {u'a', 0xD800};
+  char bytes[8];
+  for (const std::u16string& text : {Utf16("a😀"), lone}) {
+    SCOPED_TRACE(Hex(ToBytes(CP_UTF8, text)));
+    bool used = true;
+    platform::SetLastError(0);
+    const int n =
+        platform::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes, 8, &used);
+#ifdef _WIN32
+    if (n != 0) {
+      EXPECT_EQ(used, text == lone) << "as Wine answers";
+      continue;
+    }
+#endif
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(platform::GetLastError(), kErrorInvalidParameter);
+  }
+  platform::SetLastError(0);
+  const int n = platform::WideCharToMultiByte(CP_UTF8, WC_NO_BEST_FIT_CHARS, u"a", 1, bytes, 8);
+#ifdef _WIN32
+  if (n != 0) {
+    EXPECT_EQ(bytes[0], 'a') << "as Wine answers";
+    return;
+  }
+#endif
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(platform::GetLastError(), kErrorInvalidFlags);
+}
+
 TEST(CodePageTest, TheAnsiPageIsTheSystemsOne) {
   struct Case {
     std::uint32_t page;
@@ -252,6 +345,42 @@ TEST(CodePageTest, EveryCharacterAsWindowsConvertsIt) {
       }
     }
     EXPECT_EQ(digest, c.digest) << c.page;
+  }
+}
+
+// Every unit converted alone, with and without close matches, and whether
+// the default character was used; the digests were taken from Windows'
+// conversion under Wine.
+TEST(CodePageTest, EveryCharacterWithTheDefaultCharacterReported) {
+  struct Case {
+    std::uint32_t page;
+    std::uint32_t flags;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {1252, 0, 4821462833749701464ull},
+      {1252, WC_NO_BEST_FIT_CHARS, 17194520320358169925ull},
+      {949, 0, 4768747928376109731ull},
+      {949, WC_NO_BEST_FIT_CHARS, 15063953642000268757ull},
+  };
+  for (const Case& c : cases) {
+    std::uint64_t digest = 14695981039346656037ull;
+    auto mix = [&digest](int value) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        digest ^= static_cast<std::uint64_t>((value >> shift) & 0xFF);
+        digest *= 1099511628211ull;
+      }
+    };
+    char bytes[4];
+    for (int unit = 0; unit < 0x10000; ++unit) {
+      const char16_t text = static_cast<char16_t>(unit);
+      bool used = false;
+      const int n = platform::WideCharToMultiByte(c.page, c.flags, &text, 1, bytes, 4, &used);
+      mix(n);
+      for (int i = 0; i < n; ++i) mix(static_cast<unsigned char>(bytes[i]));
+      mix(used);
+    }
+    EXPECT_EQ(digest, c.digest) << c.page << " with flags " << c.flags;
   }
 }
 
