@@ -35,7 +35,6 @@
 //   sleep MS                (for screenshots, not for tests)
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -89,13 +88,12 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM param) {
   int& n = *reinterpret_cast<int*>(param);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  wchar_t handle[32];
+  wchar_t handle[32], owner[32];
   std::swprintf(handle, 32, L"%p", static_cast<void*>(window));
+  std::swprintf(owner, 32, L"%p", static_cast<void*>(GetWindow(window, GW_OWNER)));
   Print(L"window." + std::to_wstring(n++),
         std::wstring(handle) + L"|" + ClassOf(window) + L"|" + Caption(window) + L"|" +
-            (IsWindowVisible(window) ? L"visible" : L"hidden") + L"|" +
-            std::to_wstring(reinterpret_cast<std::uintptr_t>(GetWindow(window, GW_OWNER))) + L"|" +
-            std::to_wstring(process));
+            (IsWindowVisible(window) ? L"visible" : L"hidden") + L"|" + owner + L"|" + std::to_wstring(process));
   return TRUE;
 }
 
