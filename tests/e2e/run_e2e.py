@@ -910,7 +910,7 @@ def build_missing(build, program):
     print('note: building %s in %s' % (' '.join(missing), build), flush=True)
     if not os.path.isfile(os.path.join(build, 'CMakeCache.txt')):
         preset = os.path.basename(build)
-        if os.path.dirname(build) != os.path.join(SOURCE, 'build') or not preset.startswith('win32'):
+        if os.path.dirname(build) != os.path.join(SOURCE, 'build') or preset not in ('win32', 'win32-strict'):
             raise SystemExit('run_e2e: %s holds no build; make one with cmake --preset win32' % build)
         subprocess.run(['cmake', '--preset', preset], cwd=SOURCE, stdout=subprocess.DEVNULL, check=True)
     jobs = os.environ.get('QUORBEL_JOBS') or str(os.cpu_count() or 1)
