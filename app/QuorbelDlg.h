@@ -2,7 +2,9 @@
 // The main dialog: the owner of all scan state for its whole modal run.
 #include <cstdint>
 
+#include "engine/DriveIdentity.h"
 #include "engine/ExtensionStatMap.h"
+#include "engine/ScanEnd.h"
 #include "platform/CString.h"
 #include "platform/Dialog.h"
 #include "platform/UniqueHandle.h"
@@ -19,19 +21,21 @@ class CQuorbelDlg : public CDialog {
   void OnStart();
   void OnOK() override;
   void OnClose();
-  // 0 once the folder was listed; the listing's error when it could not be;
-  // kDriveLost when the folder itself went away during the walk.
-  static constexpr int kDriveLost = -1;
-  int ScanFolder(const char16_t* folder);
+  // How the walk ended: kFinished, kStopped, kDriveUnread (the folder could
+  // not be listed), kDriveLost or kOutOfMemory. The walk notes which drive
+  // it starts on in m_drive.
+  ScanEnd ScanFolder(const char16_t* folder);
   // During the walk the progress texts are shown, and the window's messages
   // taken, once this many milliseconds have passed since they last were; at
   // most kMessagesPerLook messages each time.
   static constexpr std::uint64_t kProgressInterval = 50;
   static constexpr int kMessagesPerLook = 16;
-  void AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
-  // Writes the statistics to the open report file; true when the whole text
-  // was written.
-  bool WriteReport();
+  // kFinished when the archive was read or passed over (damaged), kDriveLost
+  // when the drive could not give it, kOutOfMemory.
+  ScanEnd AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
+  // Writes the statistics to the open report file: kFinished when the whole
+  // text was written, else kReportNotWritten.
+  ScanEnd WriteReport();
 
   const CString& reportPath() const { return m_reportPath; }
 
@@ -57,6 +61,8 @@ class CQuorbelDlg : public CDialog {
   std::int32_t m_fileCount = 0;
   platform::unique_hfile m_reportFile;
   ExtensionStatMap m_stats;
+  // The drive of the running scan, as its walk found it at the start.
+  DriveIdentity m_drive;
   CButton m_btnOpen;
   CButton m_btnStart;
   CStatic m_staticTotalFiles;

@@ -234,9 +234,10 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
     if (checked != ZRES_OK) return checked;
   }
   if (extraLength > 0 && !ReadThrough(state.file, extraStart, extraLength)) return ZRES_READ_FAILED;
-  // A read refused for want of memory may have been made up for by another
-  // way in; the entry is still not taken as read.
+  // A read refused for want of memory, or failed by the file, may have been
+  // made up for by another way in; the entry is still not taken as read.
   if (watch.RanShort()) return ZRES_OUT_OF_MEMORY;
+  if (state.file.fileFailed()) return ZRES_FILE_FAILED;
 
   entry->index = index;
   const std::size_t nameUnits = MakeEntryName(raw, recordLength, entry->name);
@@ -258,10 +259,13 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
 
 ZipHandle* OpenArchive(const char16_t* path) { return OpenArchive(path, nullptr); }
 
-ZipHandle* OpenArchive(const char16_t* path, ZipResult* why) {
+ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* fileError) {
   ZipResult ignored = ZRES_OK;
   if (!why) why = &ignored;
+  std::uint32_t ignoredError = 0;
+  if (!fileError) fileError = &ignoredError;
   *why = ZRES_BAD_ARGUMENT;
+  *fileError = 0;
   if (!path) return nullptr;
   std::unique_ptr<ZipArchiveState, ZipArchiveStateDeleter> state(new (std::nothrow) ZipArchiveState);
   if (!state) {
@@ -270,19 +274,27 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why) {
     return nullptr;
   }
   const ShortageWatch watch;
+  const auto fileFailed = [&] {
+    if (!state->file.fileFailed()) return false;
+    *why = ZRES_FILE_FAILED;
+    *fileError = state->file.fileError();
+    return true;
+  };
   if (!state->file.Open(path)) {
     if (watch.RanShort()) *why = ZRES_OUT_OF_MEMORY;
+    else fileFailed();
     return nullptr;
   }
   zlib_filefunc64_def functions = ZipFileWindow::FileFunctions();
   // minizip closes the file on most of its failures; the state closes it otherwise.
   state->archive.reset(unzOpen2_64(&state->file, &functions));
-  // minizip searches on past a read that failed for want of memory, and
-  // what it finds then need not be the archive's directory.
+  // minizip searches on past a read that failed, for want of memory or by
+  // the file, and what it finds then need not be the archive's directory.
   if (watch.RanShort()) {
     *why = ZRES_OUT_OF_MEMORY;
     return nullptr;
   }
+  if (fileFailed()) return nullptr;
   if (!state->archive) return nullptr;
   ZipHandle* handle = new (std::nothrow) ZipHandle{kZipHandleArchive, std::move(state)};
   if (!handle) platform::NoteMemoryShortage();
@@ -313,10 +325,18 @@ ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry
     return ZRES_OK;
   }
   const ShortageWatch watch;
+  state->file.ForgetFileFailure();
   const ZipResult result = ReadEntry(*state, index, entry);
-  // A window or minizip without memory reads as damage; it is not.
+  // A window or minizip without memory, or a file that fails, reads as
+  // damage; neither is.
   if (result != ZRES_OK && watch.RanShort()) return ZRES_OUT_OF_MEMORY;
+  if (result != ZRES_OK && state->file.fileFailed()) return ZRES_FILE_FAILED;
   return result;
+}
+
+std::uint32_t GetArchiveFileError(const ZipHandle* handle) {
+  if (!handle || handle->kind != kZipHandleArchive || !handle->state) return 0;
+  return handle->state->file.fileError();
 }
 
 ZipResult CloseArchive(ZipHandle* handle) {

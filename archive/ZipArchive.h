@@ -19,6 +19,9 @@ constexpr ZipResult ZRES_BAD_LOCAL_HEADER = 0x700;
 constexpr ZipResult ZRES_READ_FAILED = 0x800;
 // Memory ran out while the archive was read: neither damage nor the archive's fault.
 constexpr ZipResult ZRES_OUT_OF_MEMORY = 0x900;
+// The file itself could not be opened or read (the system's error tells
+// why): a file or a drive that fails, not damage of its content.
+constexpr ZipResult ZRES_FILE_FAILED = 0xA00;
 // No handle or no record, or an index below -1 or not below the entry count.
 constexpr ZipResult ZRES_BAD_ARGUMENT = 0x10000;
 // The handle's kind tag is not kZipHandleArchive.
@@ -51,11 +54,17 @@ struct ZipHandle {
 // A new handle, or none when the file cannot be opened as an archive.
 ZipHandle* OpenArchive(const char16_t* path);
 // The same, and why there is none: ZRES_OUT_OF_MEMORY when memory ran out,
-// else ZRES_BAD_ARGUMENT for every file that is not an archive (or no path).
-ZipHandle* OpenArchive(const char16_t* path, ZipResult* why);
+// ZRES_FILE_FAILED when the file could not be opened or read (fileError, if
+// given, then holds the system's error; else ERROR_SUCCESS), else
+// ZRES_BAD_ARGUMENT for every file that is not an archive (or no path).
+ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* fileError = nullptr);
 // index -1 is the count query; 0 and up ask for that entry. entry's index,
 // name and uncompressedSize are cleared first, whatever happens next.
+// ZRES_FILE_FAILED when a read of the file failed during the request.
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry);
+// The system's error of the read that made the latest entry request fail
+// with ZRES_FILE_FAILED; ERROR_SUCCESS when that request read without one.
+std::uint32_t GetArchiveFileError(const ZipHandle* handle);
 // The end of the whole name of the entry that the latest successful request
 // answered, however long its stored name, holding the name's extension: the
 // record's name when it holds the whole name (259 stored bytes or fewer; the

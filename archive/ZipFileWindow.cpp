@@ -59,6 +59,7 @@ int ZCALLBACK ErrorFunction(voidpf, voidpf stream) { return AsWindow(stream)->fa
 
 bool ZipFileWindow::Open(const char16_t* path) {
   Close();
+  ForgetFileFailure();
   if (!path) return false;
   unique_hfile file;
   // The platform's open may need memory for the path; the reader's callers
@@ -69,9 +70,16 @@ bool ZipFileWindow::Open(const char16_t* path) {
     platform::NoteMemoryShortage();
     return false;
   }
-  if (!file) return false;
+  if (!file) {
+    NoteFileFailure();
+    return false;
+  }
   std::int64_t size = 0;
-  if (!GetFileSizeEx(file.get(), &size) || size < 0) return false;
+  if (!GetFileSizeEx(file.get(), &size)) {
+    NoteFileFailure();
+    return false;
+  }
+  if (size < 0) return false;
   file_ = std::move(file);
   size_ = static_cast<std::uint64_t>(size);
   position_ = 0;
@@ -193,19 +201,31 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
 
   if (filePointer_ != start) {
     std::int64_t now = 0;
-    if (!SetFilePointerEx(file_.get(), static_cast<std::int64_t>(start), &now, FILE_BEGIN)) return nullptr;
+    if (!SetFilePointerEx(file_.get(), static_cast<std::int64_t>(start), &now, FILE_BEGIN)) {
+      NoteFileFailure();
+      return nullptr;
+    }
     filePointer_ = static_cast<std::uint64_t>(now);
   }
   std::uint32_t got = 0;
   const bool read = ReadFile(file_.get(), window->bytes.get(), wanted, &got);
-  if (read) filePointer_ = start + got;
-  else filePointer_ = kLargestPosition + 1;  // unknown: position again next time
+  if (read) {
+    filePointer_ = start + got;
+  } else {
+    NoteFileFailure();
+    filePointer_ = kLargestPosition + 1;  // unknown: position again next time
+  }
   // A file that shrank since it was opened reads short; what it still holds is served.
   if (!read || got == 0 || start + got <= position) return nullptr;
   window->start = start;
   window->length = got;
   window->lastUse = ++useClock_;
   return window;
+}
+
+void ZipFileWindow::NoteFileFailure() {
+  fileFailed_ = true;
+  fileError_ = GetLastError();
 }
 
 void ZipFileWindow::MakeCurrent(const Window* window) {

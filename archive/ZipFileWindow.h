@@ -50,6 +50,16 @@ class ZipFileWindow {
   }
   // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
+  // Whether a call on the file itself failed (its open, its size, a
+  // positioning or a read) since the window was opened or this was last
+  // forgotten, and the system's error of the latest such call: a file or a
+  // drive that fails, not bytes that make no archive. Closing keeps it.
+  bool fileFailed() const { return fileFailed_; }
+  std::uint32_t fileError() const { return fileError_; }
+  void ForgetFileFailure() {
+    fileFailed_ = false;
+    fileError_ = 0;
+  }
 
   // For unzOpen2_64, with this window (already open) passed as the path.
   static zlib_filefunc64_def FileFunctions();
@@ -65,6 +75,7 @@ class ZipFileWindow {
   Window* Find(std::uint64_t position);
   Window* Fill(std::uint64_t position);
   void MakeCurrent(const Window* window);
+  void NoteFileFailure();
 
   platform::unique_hfile file_;
   std::uint64_t size_ = 0;
@@ -75,6 +86,8 @@ class ZipFileWindow {
   std::uint64_t filePointer_ = 0;
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
+  bool fileFailed_ = false;
+  std::uint32_t fileError_ = 0;
   Window windows_[2];
   // The window that served the latest read, for Read's own copy; no window
   // while currentLength_ is 0.

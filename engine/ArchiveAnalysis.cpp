@@ -1,13 +1,16 @@
 // The archive analysis: every entry of one .zip file into the statistics.
+#include <cstdint>
+
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
 #include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
 
-void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileName) {
+ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileName) {
+  if (!m_reportFile || !folder || !fileName) return ScanEnd::kFinished;
   // Once memory ran out the report will not be written: nothing more to count.
-  if (!m_reportFile || !folder || !fileName || platform::MemoryRanShort()) return;
+  if (platform::MemoryRanShort()) return ScanEnd::kOutOfMemory;
 
   CString path(folder);
   path.TrimRight(u"\\");
@@ -17,12 +20,17 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
   platform::MakeSystemPath(path);
 
   ZipResult opened = ZRES_OK;
-  unique_zip archive(OpenArchive(path, &opened));
+  std::uint32_t error = 0;
+  unique_zip archive(OpenArchive(path, &opened, &error));
   if (!archive) {
     // A damaged archive is skipped; one that could not be read for want of
-    // memory would be missing from a report that claims it.
-    if (opened == ZRES_OUT_OF_MEMORY) platform::NoteMemoryShortage();
-    return;
+    // memory would be missing from a report that claims it; one that the
+    // file or the drive failed to give may tell that the drive went.
+    if (opened == ZRES_OUT_OF_MEMORY) {
+      platform::NoteMemoryShortage();
+      return ScanEnd::kOutOfMemory;
+    }
+    return opened == ZRES_FILE_FAILED ? m_drive.AfterFailure(error) : ScanEnd::kFinished;
   }
 
   ZipEntry entry{};
@@ -34,7 +42,11 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
     const ZipResult read = GetArchiveEntry(archive.get(), index, &entry);
     if (read == ZRES_OUT_OF_MEMORY) {
       platform::NoteMemoryShortage();
-      return;
+      return ScanEnd::kOutOfMemory;
+    }
+    if (read == ZRES_FILE_FAILED) {
+      const ScanEnd end = m_drive.AfterFailure(GetArchiveFileError(archive.get()));
+      if (end != ScanEnd::kFinished) return end;
     }
     if (read != ZRES_OK) continue;
     // Folders and empty files have no ratio to add.
@@ -44,4 +56,5 @@ void CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileNam
     key.MakeLower();
     m_stats.Update(key, entry.compressedSize, entry.uncompressedSize);
   }
+  return ScanEnd::kFinished;
 }

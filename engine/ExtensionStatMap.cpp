@@ -38,15 +38,23 @@ ExtensionStatMap::ExtensionStatMap() : allocate_(AllocateOrNull) {}
 
 ExtensionStatMap::ExtensionStatMap(Allocate allocate) : allocate_(allocate ? allocate : AllocateOrNull) {}
 
-ExtensionStatMap::~ExtensionStatMap() {
+ExtensionStatMap::~ExtensionStatMap() { RemoveAll(); }
+
+void ExtensionStatMap::RemoveAll() {
   ::operator delete(index_);
+  index_ = nullptr;
+  indexSlots_ = 0;
   ::operator delete(buckets_);
+  buckets_ = nullptr;
   while (blocks_) {
     Block* next = blocks_->next;
     blocks_->~Block();
     ::operator delete(blocks_);
     blocks_ = next;
   }
+  free_ = nullptr;
+  count_ = 0;
+  outOfMemory_ = false;
 }
 
 std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) { return HashesOf(key).hash; }

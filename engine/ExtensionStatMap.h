@@ -45,6 +45,10 @@ class ExtensionStatMap {
   // Whether the bucket array exists yet (it is made by the first insertion).
   bool HasBuckets() const { return buckets_ != nullptr; }
 
+  // Empties the table and gives its memory back; it is as new, short of
+  // nothing (each scan starts from an empty one).
+  void RemoveAll();
+
   bool Lookup(const char16_t* key, ExtensionStat& value) const;
   // The record of the key, inserted all zero at the head of its bucket when
   // absent. For tests that fill a table by hand, which link its definition

@@ -236,8 +236,8 @@ class PieceWriter {
 
 }  // namespace
 
-bool CQuorbelDlg::WriteReport() {
-  if (!m_reportFile) return false;
+ScanEnd CQuorbelDlg::WriteReport() {
+  if (!m_reportFile) return ScanEnd::kReportNotWritten;
 
   PieceWriter out(m_reportFile.get());
   if (m_stats.IsEmpty()) {
@@ -246,7 +246,7 @@ bool CQuorbelDlg::WriteReport() {
     CString noItems;
     if (!noItems.LoadString(IDS_NO_ITEMS) || noItems.IsEmpty()) noItems = kNoItems;
     out.Add(noItems.GetString(), static_cast<std::size_t>(noItems.GetLength()));
-    return out.Finish();
+    return out.Finish() ? ScanEnd::kFinished : ScanEnd::kReportNotWritten;
   }
 
   CString header;
@@ -256,7 +256,7 @@ bool CQuorbelDlg::WriteReport() {
   rowFormat.LoadString(IDS_REPORT_ROW);
   footer.LoadString(IDS_REPORT_FOOTER);
   std::u16string format;
-  if (!WidenRowFormat(rowFormat, format)) return false;
+  if (!WidenRowFormat(rowFormat, format)) return ScanEnd::kReportNotWritten;
 
   out.Add(header.GetString(), static_cast<std::size_t>(header.GetLength()));
   CString key;
@@ -272,5 +272,5 @@ bool CQuorbelDlg::WriteReport() {
         static_cast<unsigned long long>(stat.occurrences), static_cast<unsigned long long>(stat.totalSize));
   }
   out.Add(footer.GetString(), static_cast<std::size_t>(footer.GetLength()));
-  return out.Finish();
+  return out.Finish() ? ScanEnd::kFinished : ScanEnd::kReportNotWritten;
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/QuorbelDlg.h"
-#include "engine/FolderPresence.h"
+#include "engine/DriveIdentity.h"
 #include "engine/FormatBounded.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -66,7 +66,7 @@ class Walk {
     path_.assign(kLongPathPrefixUnits, u'\0');
     path_ += top;
     topUnits_ = path_.size() - kLongPathPrefixUnits;
-    // Made once: asked after every listing that fails.
+    // Made once: the drive's identity is noted and asked there.
     top_ = path_ + u'\\';
     // Enough for the usual drive at once; deeper or wider ones grow them.
     path_.reserve(1024);
@@ -84,13 +84,12 @@ class Walk {
   const char16_t* name(const ListedEntry& entry) const { return names_.data() + entry.nameAt; }
 
   // Reads the listing of the folder at the current path into a new level.
-  // ERROR_SUCCESS, or the error of the listing that could not be started;
-  // `broken` tells a listing that stopped on an error before its end.
-  std::uint32_t Enter(bool* broken) {
-    *broken = false;
+  // ERROR_SUCCESS when it was read to its end, else the error it stopped on;
+  // `opened` tells whether it started (a level holds what it gave) or not.
+  std::uint32_t Enter(bool* opened) {
     const std::size_t units = path_.size() - kLongPathPrefixUnits;
     path_ += u"\\*";
-    const std::uint32_t result = Read(units + 2, broken);
+    const std::uint32_t result = Read(units + 2, opened);
     path_.resize(units + kLongPathPrefixUnits);
     return result;
   }
@@ -117,13 +116,14 @@ class Walk {
   // Back to the folder of the current level after a child that yielded nothing.
   void Ascend() { path_.resize(kLongPathPrefixUnits + levels_.back().pathUnits); }
 
-  // Whether the folder the walk started from can still be reached.
-  bool TopIsThere() { return FolderIsThere(SystemPath(&top_[0], top_.size() - kLongPathPrefixUnits)); }
+  // The folder the walk started from, with a backslash, as the file functions take it.
+  const char16_t* top() { return SystemPath(&top_[0], top_.size() - kLongPathPrefixUnits); }
 
  private:
-  std::uint32_t Read(std::size_t patternUnits, bool* broken) {
+  std::uint32_t Read(std::size_t patternUnits, bool* opened) {
     FindData found;
     unique_hfind find(FindFirstFileW(SystemPath(&path_[0], patternUnits), &found));
+    *opened = static_cast<bool>(find);
     if (!find) {
       const std::uint32_t error = GetLastError();
       return error != ERROR_SUCCESS ? error : ERROR_PATH_NOT_FOUND;
@@ -135,10 +135,10 @@ class Walk {
           {found.attributes, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(units)});
       names_.insert(names_.end(), found.name, found.name + units + 1);
     } while (FindNextFileW(find.get(), &found));
-    *broken = GetLastError() != ERROR_NO_MORE_FILES;
+    const std::uint32_t end = GetLastError();
     levels_.push_back(level);
     levels_.back().end = entries_.size();
-    return ERROR_SUCCESS;
+    return end == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : end;
   }
 
   // The path with room for the long form's prefix before it.
@@ -235,30 +235,32 @@ void TakeWaitingMessages(std::int32_t& stop) {
 
 }  // namespace
 
-int CQuorbelDlg::ScanFolder(const char16_t* folder) {
-  if (!folder) return 0;
+ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
+  if (!folder) return ScanEnd::kFinished;
 
   Walk walk(folder);
-  bool broken = false;
-  const std::uint32_t listed = walk.Enter(&broken);
-  if (listed != ERROR_SUCCESS) return static_cast<int>(listed);
-  // A listing that fails, or breaks off, below a folder that is still there
-  // is that folder's own: it yields what it gave, silently. Once the top
-  // itself is gone, the drive went away: nothing more can be read.
-  bool lost = broken && !walk.TopIsThere();
+  // Before the first listing: the drive that the walk reads is this one.
+  m_drive.Note(walk.top());
+  bool opened = false;
+  const std::uint32_t listed = walk.Enter(&opened);
+  // A root holding nothing fails to list as well (it has no "." entries),
+  // with "file not found": the root itself is asked whether it is there.
+  ScanEnd end = ScanEnd::kDriveUnread;
+  if (opened) end = m_drive.AfterFailure(listed);
+  else if (listed == ERROR_FILE_NOT_FOUND && m_drive.StillThere()) end = ScanEnd::kFinished;
 
   Progress progress(*this);
   // The window is looked at, and the texts shown, once an interval has passed
   // since they last were: the clock is read once an entry.
   std::uint64_t looked = GetTickCount64();
   std::uint64_t shown = looked;
-  while (!lost && !walk.empty()) {
+  while (end == ScanEnd::kFinished && !walk.empty()) {
     Level& level = walk.level();
     if (level.next == level.end) {
       walk.Leave();
       continue;
     }
-    if (m_stop == 1) return 0;
+    if (m_stop == 1) return ScanEnd::kStopped;
     // A copy: entering a folder below moves the entries.
     const ListedEntry entry = walk.entry(level.next++);
 
@@ -282,12 +284,11 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
         shown = now;
       }
       if (!walk.Descend(name, entry.nameUnits)) continue;
-      if (walk.Enter(&broken) != ERROR_SUCCESS) {
-        walk.Ascend();
-        lost = !walk.TopIsThere();
-      } else if (broken) {
-        lost = !walk.TopIsThere();
-      }
+      // A listing that fails, or breaks off, below a drive that is still
+      // there is that folder's own: it yields what it gave, silently.
+      const std::uint32_t error = walk.Enter(&opened);
+      if (!opened) walk.Ascend();
+      end = m_drive.AfterFailure(error);
       continue;
     }
 
@@ -301,7 +302,14 @@ int CQuorbelDlg::ScanFolder(const char16_t* folder) {
       progress.Show();
       shown = now;
     }
-    if (zip) AnalyzeArchive(walk.folder(), name);
+    if (zip) {
+      // Once memory ran short the walk still counts, and reads no more.
+      const ScanEnd analyzed = AnalyzeArchive(walk.folder(), name);
+      if (analyzed != ScanEnd::kOutOfMemory) end = analyzed;
+    }
   }
-  return lost ? kDriveLost : 0;
+  // A stop raised at the last entry is seen here. A shortage is told over
+  // the drive: the report that it cut short is the scan's end either way.
+  if (m_stop == 1) return ScanEnd::kStopped;
+  return MemoryRanShort() ? ScanEnd::kOutOfMemory : end;
 }

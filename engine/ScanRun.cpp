@@ -1,9 +1,8 @@
 // One scan, from Start to its closing box, and the two ways of ending it early.
-#include <cstdint>
+#include <cstddef>
 #include <new>
 
 #include "app/QuorbelDlg.h"
-#include "engine/FolderPresence.h"
 #include "engine/FormatBounded.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
@@ -14,27 +13,17 @@ using namespace platform;
 
 namespace {
 
-// Whether the root's failed listing means that the drive could not be read.
-// A root holding nothing fails to list as well (it has no "." entries), with
-// "file not found": the root itself is asked whether it is there.
-bool DriveCouldNotBeRead(const char16_t* root, int listing) {
-  if (listing == 0 || listing == CQuorbelDlg::kDriveLost) return false;
-  if (static_cast<std::uint32_t>(listing) != ERROR_FILE_NOT_FOUND) return true;
-  char16_t folder[MAX_PATH + 1];
-  if (FormatBounded(folder, sizeof folder / sizeof folder[0], u"%s\\", root) != S_OK) return true;
-  return !FolderIsThere(folder);
-}
-
 // The standard containers under the texts report a lack of memory by
 // throwing (the table and the reader note it themselves). This is where
 // the walk's own throw is caught and noted, so that it ends the scan as a
 // report that cannot be written does, and the program goes on.
 template <typename Step>
-void NotingShortage(Step step) {
+ScanEnd NotingShortage(Step step) {
   try {
-    step();
+    return step();
   } catch (const std::bad_alloc&) {
     NoteMemoryShortage();
+    return ScanEnd::kOutOfMemory;
   }
 }
 
@@ -48,23 +37,52 @@ void EmptyReport(unique_hfile& file, const CString& path) {
   DeleteFileW(path);
 }
 
-// A box of a text of the string table, in the user's language, with what it
-// is about on a line of its own.
-void SayAbout(UINT textId, const char16_t* subject) {
+// The box of each end: a text of the string table, in the user's language,
+// with what it is about on a line of its own; or the fixed "Finished"; or
+// none after a stop, as the dialog is ending.
+enum class Box { kNone, kFinished, kAboutDrive, kAboutReport };
+struct EndBox {
+  ScanEnd end;
+  Box box;
+  UINT textId;
+};
+constexpr EndBox kEndBoxes[] = {
+    {ScanEnd::kFinished, Box::kFinished, 0},
+    {ScanEnd::kStopped, Box::kNone, 0},
+    {ScanEnd::kDriveUnread, Box::kAboutDrive, IDS_DRIVE_UNREAD},
+    {ScanEnd::kDriveLost, Box::kAboutDrive, IDS_DRIVE_NOT_READ_TO_END},
+    {ScanEnd::kOutOfMemory, Box::kAboutReport, IDS_REPORT_NO_MEMORY},
+    {ScanEnd::kReportNotWritten, Box::kAboutReport, IDS_REPORT_UNWRITTEN},
+};
+
+constexpr bool EveryEndHasItsRow() {
+  if (sizeof kEndBoxes / sizeof kEndBoxes[0] != static_cast<std::size_t>(kScanEndCount)) return false;
+  for (int i = 0; i < kScanEndCount; ++i)
+    if (static_cast<int>(kEndBoxes[i].end) != i) return false;
+  return true;
+}
+static_assert(EveryEndHasItsRow(), "one row per end, in the order of the ends");
+
+void Say(ScanEnd end, const char16_t* root, const CString& reportPath) {
+  const EndBox& row = kEndBoxes[static_cast<int>(end)];
+  if (row.box == Box::kNone) return;
+  if (row.box == Box::kFinished) {
+    AfxMessageBox(u"Finished", MB_OK, 0);
+    return;
+  }
   CString text;
-  text.LoadString(textId);
+  text.LoadString(row.textId);
   text += u"\r\n";
-  text += subject;
+  text += row.box == Box::kAboutDrive ? root : reportPath.GetString();
   AfxMessageBox(text, MB_OK, 0);
 }
 
 }  // namespace
 
 void CQuorbelDlg::OnStart() {
-  // A shortage of an earlier scan is over, but a table that left an entry
-  // out then is still short of it.
+  // Each scan its own drive: nothing of an earlier one, nor its shortage.
+  m_stats.RemoveAll();
   ForgetMemoryShortage();
-  if (m_stats.OutOfMemory()) NoteMemoryShortage();
   m_fileCount = 0;
   m_zipCount = 0;
   // The texts show this scan's figures alone, from nothing: the walk shows
@@ -82,47 +100,36 @@ void CQuorbelDlg::OnStart() {
   DeleteFileW(m_reportPath);
   m_reportFile.reset(
       CreateFileW(m_reportPath, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-  const bool reportCreated = static_cast<bool>(m_reportFile);
 
   m_comboDrive.EnableWindow(FALSE);
   m_btnStart.EnableWindow(FALSE);
   m_btnOpen.EnableWindow(FALSE);
 
-  int listing = 0;
-  // The table keeps what it had when a new key found no memory, the reader
-  // skips an archive that it had no memory to read, and a handler that the
-  // walk ran left its message unanswered: a report would leave things out.
-  NotingShortage([&] { listing = ScanFolder(root); });
-  const bool outOfMemory = MemoryRanShort();
-  const bool driveUnread = !outOfMemory && DriveCouldNotBeRead(root, listing);
-  const bool driveLost = !outOfMemory && listing == kDriveLost;
+  ScanEnd end = NotingShortage([&] { return ScanFolder(root); });
 
   m_btnStart.EnableWindow(TRUE);
   m_comboDrive.EnableWindow(TRUE);
   m_btnOpen.EnableWindow(TRUE);
 
-  // Memory that runs out while the report is written leaves it unwritten.
-  bool reportWritten = false;
-  if (!outOfMemory) NotingShortage([&] { reportWritten = WriteReport(); });
-  const bool noMemory = MemoryRanShort();
-  if (m_reportFile && !reportWritten) EmptyReport(m_reportFile, m_reportPath);
+  // The table keeps what it had when a new key found no memory, the reader
+  // skips an archive that it had no memory to read, and a handler that the
+  // walk ran left its message unanswered: a report would leave things out.
+  // Memory that runs out while the report is written leaves it unwritten too.
+  ScanEnd reported = ScanEnd::kReportNotWritten;
+  if (m_reportFile) {
+    reported = MemoryRanShort() ? ScanEnd::kOutOfMemory : NotingShortage([&] { return WriteReport(); });
+    if (reported != ScanEnd::kFinished && MemoryRanShort()) reported = ScanEnd::kOutOfMemory;
+    if (reported != ScanEnd::kFinished) EmptyReport(m_reportFile, m_reportPath);
+  }
   m_reportFile.reset();
 
-  if (m_stop != 0) return;
-  if (driveUnread) {
-    // Said before a failed report: the scan read nothing of this drive, so
-    // whatever the report holds is not its result.
-    SayAbout(IDS_DRIVE_UNREAD, root);
-  } else if (driveLost) {
-    // The report holds what was read before the drive went away: not the
-    // drive's result, whether it could be written or not.
-    SayAbout(IDS_DRIVE_NOT_READ_TO_END, root);
-  } else if (reportCreated && reportWritten) {
-    AfxMessageBox(u"Finished", MB_OK, 0);
-  } else {
-    // "Finished" would claim a report that is not there.
-    SayAbout(reportCreated && noMemory ? IDS_REPORT_NO_MEMORY : IDS_REPORT_UNWRITTEN, m_reportPath);
-  }
+  // The walk's end is told, even over a report that failed: an unread drive
+  // because the report holds nothing of it, a lost one because it holds
+  // what was read before the drive went. A walk that finished, or ran short
+  // (which left the report unwritten), ends as its report did: a report that
+  // could not even be created is said to be unwritten, whatever memory did.
+  if (end == ScanEnd::kFinished || end == ScanEnd::kOutOfMemory) end = reported;
+  Say(end, root, m_reportPath);
 }
 
 void CQuorbelDlg::OnOK() {

@@ -27,14 +27,34 @@ constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+// With the attributes of CreateFileW: a folder may be opened (for its identity).
+constexpr std::uint32_t FILE_FLAG_BACKUP_SEMANTICS = 0x02000000u;
 
 constexpr std::uint32_t ERROR_SUCCESS = 0;
 constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
 constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
 constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+// What Wine gives for EIO, and the host layer too.
+constexpr std::uint32_t ERROR_NOT_READY = 21;
 constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
 constexpr std::uint32_t ERROR_DISK_FULL = 112;
 constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+// A drive or its connection that fails to read (beside ERROR_NOT_READY).
+constexpr std::uint32_t ERROR_CRC = 23;
+constexpr std::uint32_t ERROR_SEEK = 25;
+constexpr std::uint32_t ERROR_SECTOR_NOT_FOUND = 27;
+constexpr std::uint32_t ERROR_READ_FAULT = 30;
+constexpr std::uint32_t ERROR_DEV_NOT_EXIST = 55;
+constexpr std::uint32_t ERROR_BAD_NET_RESP = 58;
+constexpr std::uint32_t ERROR_UNEXP_NET_ERR = 59;
+constexpr std::uint32_t ERROR_NETNAME_DELETED = 64;
+constexpr std::uint32_t ERROR_SEM_TIMEOUT = 121;
+constexpr std::uint32_t ERROR_MEDIA_CHANGED = 1110;
+constexpr std::uint32_t ERROR_NO_MEDIA_IN_DRIVE = 1112;
+constexpr std::uint32_t ERROR_IO_DEVICE = 1117;
+constexpr std::uint32_t ERROR_DISK_OPERATION_FAILED = 1127;
+constexpr std::uint32_t ERROR_DEVICE_NOT_CONNECTED = 1167;
+constexpr std::uint32_t ERROR_DEVICE_REMOVED = 1617;
 
 // Positioning origins of SetFilePointerEx.
 constexpr std::uint32_t FILE_BEGIN = 0;
@@ -50,6 +70,15 @@ bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written);
 bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin);
 bool GetFileSizeEx(Handle file, std::int64_t* size);
+// What a handle says of its file: which volume and which file of it, and its
+// attributes. Two handles name the same file when all three numbers agree.
+struct FileInformation {
+  std::uint32_t fileAttributes;
+  std::uint32_t volumeSerialNumber;
+  std::uint32_t fileIndexHigh;
+  std::uint32_t fileIndexLow;
+};
+bool GetFileInformationByHandle(Handle file, FileInformation* information);
 // Ends the file at its current position.
 bool SetEndOfFile(Handle file);
 bool CloseHandle(Handle handle);

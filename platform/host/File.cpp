@@ -175,7 +175,8 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
   };
-  if (S_ISDIR(info.st_mode)) return refuse(ERROR_ACCESS_DENIED);
+  // A folder opens only for what the handle tells of it, as on Windows.
+  if (S_ISDIR(info.st_mode) && !(attributes & FILE_FLAG_BACKUP_SEMANTICS)) return refuse(ERROR_ACCESS_DENIED);
   if (S_ISSOCK(info.st_mode)) return refuse(kErrorNoSuchDevice);
   if (existed) {
     // Checked before anything is truncated, as Windows does.
@@ -301,6 +302,22 @@ bool GetFileSizeEx(Handle handle, std::int64_t* size) {
   struct stat info;
   if (::fstat(file->fd, &info) != 0) return Fail(errno);
   *size = info.st_size;
+  return true;
+}
+
+// The device and inode numbers stand for the volume's serial number and the
+// file's index: together they name one file of the machine.
+bool GetFileInformationByHandle(Handle handle, FileInformation* information) {
+  FileObject* file = host::Lookup<FileObject>(handle);
+  if (!file) return false;
+  struct stat info;
+  if (::fstat(file->fd, &info) != 0) return Fail(errno);
+  const auto index = static_cast<std::uint64_t>(info.st_ino);
+  information->fileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  if (IsReadOnly(info)) information->fileAttributes |= FILE_ATTRIBUTE_READONLY;
+  information->volumeSerialNumber = static_cast<std::uint32_t>(info.st_dev);
+  information->fileIndexHigh = static_cast<std::uint32_t>(index >> 32);
+  information->fileIndexLow = static_cast<std::uint32_t>(index);
   return true;
 }
 

@@ -70,6 +70,9 @@ std::uint32_t ErrorFromErrno(int error, const char* nativePath) {
       return kErrorNotEnoughMemory;
     case ELOOP:
       return kErrorInvalidName;
+    case EIO:
+      // As Wine answers a read that fails so.
+      return ERROR_NOT_READY;
     default:
       return kErrorGenFailure;
   }

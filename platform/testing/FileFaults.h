@@ -1,6 +1,9 @@
 #pragma once
 // Faults of the file services that a test plants for as long as an object
 // lives (the test programs' double of the services, FileServicesDouble.cpp).
+#include <cstdint>
+#include <string>
+
 namespace platform::testing {
 
 // SetEndOfFile fails on every file, with access denied, as on a file that
@@ -11,6 +14,27 @@ class EndOfFileRefused {
   ~EndOfFileRefused();
   EndOfFileRefused(const EndOfFileRefused&) = delete;
   EndOfFileRefused& operator=(const EndOfFileRefused&) = delete;
+};
+
+// ReadFile fails with `error`, as on a drive that fails, on every file once
+// `readsBefore` more reads went through; nothing is read then.
+class ReadsFail {
+ public:
+  explicit ReadsFail(std::uint32_t error, std::uint64_t readsBefore = 0);
+  ~ReadsFail();
+  ReadsFail(const ReadsFail&) = delete;
+  ReadsFail& operator=(const ReadsFail&) = delete;
+  // How many reads failed so.
+  std::uint64_t failures() const;
+};
+
+// CreateFileW fails with `error` for every path that ends in `pathEnd`.
+class OpensFail {
+ public:
+  OpensFail(std::u16string pathEnd, std::uint32_t error);
+  ~OpensFail();
+  OpensFail(const OpensFail&) = delete;
+  OpensFail& operator=(const OpensFail&) = delete;
 };
 
 }  // namespace platform::testing

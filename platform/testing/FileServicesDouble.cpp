@@ -1,9 +1,11 @@
 // The file services as the test programs link them: each call below stands in
 // for the platform's own (the linker's --wrap, set by quorbel_platform_testing)
 // and hands over to it, counting opens and reads, keeping the largest write,
-// clipping writes to a test's disk room and refusing to end a file when a
-// test asks. The program itself links the services alone.
+// clipping writes to a test's disk room, and refusing to end a file, to open
+// one or to read when a test asks. The program itself links the services alone.
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "platform/File.h"
 #include "platform/testing/FileFaults.h"
@@ -48,7 +50,20 @@ struct Record {
   std::uint32_t largestWrite = 0;
   std::uint64_t diskRoom = kNoLimit;
   int endOfFileRefusals = 0;  // live EndOfFileRefused objects
+  // A live ReadsFail: its error (0: none), the reads still allowed, the failures.
+  std::uint32_t readError = 0;
+  std::uint64_t readsAllowed = 0;
+  std::uint64_t readFailures = 0;
+  // A live OpensFail.
+  std::u16string openRefusedEnd;
+  std::uint32_t openError = 0;
 };
+
+bool EndsIn(const char16_t* path, const std::u16string& end) {
+  if (!path || end.empty()) return false;
+  const std::size_t length = std::char_traits<char16_t>::length(path);
+  return length >= end.size() && end.compare(0, end.size(), path + length - end.size(), end.size()) == 0;
+}
 
 Record& TheRecord() {
   static Record record;
@@ -61,12 +76,27 @@ extern "C" {
 
 Handle DOUBLE(QUORBEL_CREATE_FILE)(const char16_t* path, std::uint32_t access, std::uint32_t share,
                                    std::uint32_t disposition, std::uint32_t attributes) {
-  ++TheRecord().opens;
+  Record& record = TheRecord();
+  ++record.opens;
+  if (record.openError != 0 && EndsIn(path, record.openRefusedEnd)) {
+    platform::SetLastError(record.openError);
+    return platform::INVALID_HANDLE_VALUE;
+  }
   return REAL(QUORBEL_CREATE_FILE)(path, access, share, disposition, attributes);
 }
 
 bool DOUBLE(QUORBEL_READ_FILE)(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
-  ++TheRecord().reads;
+  Record& record = TheRecord();
+  ++record.reads;
+  if (record.readError != 0) {
+    if (record.readsAllowed == 0) {
+      ++record.readFailures;
+      if (read) *read = 0;
+      platform::SetLastError(record.readError);
+      return false;
+    }
+    --record.readsAllowed;
+  }
   return REAL(QUORBEL_READ_FILE)(file, buffer, size, read);
 }
 
@@ -129,5 +159,26 @@ void UnlimitDiskRoom() { TheRecord().diskRoom = kNoLimit; }
 EndOfFileRefused::EndOfFileRefused() { ++TheRecord().endOfFileRefusals; }
 
 EndOfFileRefused::~EndOfFileRefused() { --TheRecord().endOfFileRefusals; }
+
+ReadsFail::ReadsFail(std::uint32_t error, std::uint64_t readsBefore) {
+  Record& record = TheRecord();
+  record.readError = error;
+  record.readsAllowed = readsBefore;
+  record.readFailures = 0;
+}
+
+ReadsFail::~ReadsFail() { TheRecord().readError = 0; }
+
+std::uint64_t ReadsFail::failures() const { return TheRecord().readFailures; }
+
+OpensFail::OpensFail(std::u16string pathEnd, std::uint32_t error) {
+  TheRecord().openRefusedEnd = std::move(pathEnd);
+  TheRecord().openError = error;
+}
+
+OpensFail::~OpensFail() {
+  TheRecord().openRefusedEnd.clear();
+  TheRecord().openError = 0;
+}
 
 }  // namespace platform::testing

@@ -45,6 +45,16 @@ bool GetFileSizeEx(Handle file, std::int64_t* size) {
   return ok;
 }
 
+bool GetFileInformationByHandle(Handle file, FileInformation* information) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(file, &info)) return false;
+  information->fileAttributes = info.dwFileAttributes;
+  information->volumeSerialNumber = info.dwVolumeSerialNumber;
+  information->fileIndexHigh = info.nFileIndexHigh;
+  information->fileIndexLow = info.nFileIndexLow;
+  return true;
+}
+
 bool SetEndOfFile(Handle file) { return ::SetEndOfFile(file) != FALSE; }
 
 bool CloseHandle(Handle handle) { return ::CloseHandle(handle) != FALSE; }

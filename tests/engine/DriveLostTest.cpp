@@ -1,22 +1,32 @@
-// A drive that goes away during a walk ends the scan with a box of its own;
-// folders that cannot be listed, or go away, while the drive stays are
-// passed over as ever.
+// A drive that goes away, is swapped or fails to read during a walk ends the
+// scan with a box of its own; folders that cannot be listed, or go away, and
+// archives that are damaged, while the drive stays are passed over as ever.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "WalkStep.h"
+#include "platform/File.h"
 #include "platform/FolderListing.h"
 #include "platform/UniqueHandle.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/ListingFaults.h"
 #include "support/AllocationFault.h"
 #include "support/ZipBuilder.h"
 
 namespace {
 
+using platform::testing::ListingFails;
+using platform::testing::OpensFail;
+using platform::testing::ReadsFail;
 using platform::testing::ReadWholeFile;
 using platform::testing::Utf16;
+
+const std::u16string kFinished = u"Finished";
 
 class DriveLostTest : public StepScanTest {
  protected:
@@ -66,6 +76,31 @@ class DriveLostTest : public StepScanTest {
     return files;
   }
 
+  static std::u16string UnreadText(const std::u16string& root) {
+    CString text;
+    text.LoadString(IDS_DRIVE_UNREAD);
+    return text.str() + u"\r\n" + root;
+  }
+
+  // Takes the drive's folder away from its path, and puts it back.
+  void MoveDriveAway() {
+    std::filesystem::rename(Native(drive), Away());
+    away_ = true;
+  }
+  void TearDown() override {
+    if (away_) {
+      std::filesystem::remove_all(Native(drive));
+      std::filesystem::rename(Away(), Native(drive));
+    }
+    StepScanTest::TearDown();
+  }
+  std::filesystem::path Away() const {
+    std::filesystem::path away = Native(drive);
+    away += "-away";
+    return away;
+  }
+  bool away_ = false;
+
   static std::size_t Rows(const std::string& report) {
     std::size_t rows = 0;
     for (std::size_t at = report.find("<tr><td>."); at != std::string::npos;
@@ -87,24 +122,23 @@ TEST_F(DriveLostTest, TheBoxSaysTheDriveCouldNotBeReadToItsEndInTheUsersLanguage
 TEST_F(DriveLostTest, ADriveMovedAwayMidWalkEndsWithItsBoxAndAReportOfWhatWasRead) {
   MakeTenFolders(true);
   SelectDrive(drive.letter());
-  const std::filesystem::path native = Native(drive);
-  std::filesystem::path away = native;
-  away += "-away";
   bool moved = false;
   dialog.step = [&] {
     // Five files into the third folder: its listing is read already.
     if (moved || dialog.m_fileCount < 25) return;
-    std::filesystem::rename(native, away);
+    MoveDriveAway();
     moved = true;
   };
   dialog.StartStepping();
 
   dialog.OnStart();
   dialog.step = nullptr;
-  if (moved) std::filesystem::rename(away, native);
 
   ASSERT_TRUE(moved);
-  EXPECT_EQ(dialog.m_fileCount, 30);
+  // The rest of the third folder's listing, up to its archive, whose open
+  // finds the drive gone; the fourth folder is never reached.
+  EXPECT_GE(dialog.m_fileCount, 26);
+  EXPECT_LE(dialog.m_fileCount, 30);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
   // Written from what was gathered: the archives of two folders, or three
   // where the third one's came before the drive went.
@@ -210,6 +244,160 @@ TEST_F(DriveLostTest, FoldersThatCannotBeListedOrGoAwayWhileTheDriveStaysAreSile
   // The root's archive and the first folder's ten files.
   EXPECT_EQ(dialog.m_fileCount, 11);
   EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+}
+
+// Listings that fail or break off, at the root and below it: a read error of
+// the drive ends the scan, any other failure asks the drive, which decides.
+TEST_F(DriveLostTest, AListingThatFailsOnTheDriveOrBreaksOffAfterTheDriveWentEndsTheScan) {
+  struct Case {
+    const char* name;
+    bool root;              // the root's listing, else the folder's below it
+    std::uint32_t entries;  // given before the failure; 0: it does not start
+    std::uint32_t error;
+    bool driveGoes;  // taken away as the listing fails
+    enum { kFinished, kUnread, kLost } box;
+  };
+  const Case cases[] = {
+      {"below: breaks off, the drive stays", false, 1, platform::ERROR_ACCESS_DENIED, false, Case::kFinished},
+      {"below: breaks off as the drive goes", false, 1, platform::ERROR_ACCESS_DENIED, true, Case::kLost},
+      {"below: stops on a read error", false, 1, platform::ERROR_IO_DEVICE, false, Case::kLost},
+      {"below: may not be listed", false, 0, platform::ERROR_ACCESS_DENIED, false, Case::kFinished},
+      {"below: does not start, not ready", false, 0, platform::ERROR_NOT_READY, false, Case::kLost},
+      {"root: breaks off, the drive stays", true, 2, platform::ERROR_ACCESS_DENIED, false, Case::kFinished},
+      {"root: breaks off as the drive goes", true, 2, platform::ERROR_ACCESS_DENIED, true, Case::kLost},
+      {"root: stops on a read error", true, 2, platform::ERROR_CRC, false, Case::kLost},
+      {"root: does not start, not ready", true, 0, platform::ERROR_NOT_READY, false, Case::kUnread},
+  };
+  // One folder, and files beside it that the walk counts without a call
+  // once its listing is read: after a failure nothing else would ask.
+  for (int file = 0; file < 3; ++file) drive.MakeFile(Utf16("d\\f" + std::to_string(file) + ".txt"));
+  for (int file = 0; file < 5; ++file) drive.MakeFile(Utf16("r" + std::to_string(file) + ".txt"));
+  SelectDrive(drive.letter());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::MessageBoxRecorder seen;
+    std::optional<ListingFails> fault;
+    fault.emplace(c.root ? drive.root() : drive.path(u"d"), c.entries, c.error, [&] {
+      if (c.driveGoes) MoveDriveAway();
+    });
+
+    dialog.OnStart();
+
+    EXPECT_EQ(fault->failures(), 1u);
+    fault.reset();
+    if (away_) {
+      std::filesystem::rename(Away(), Native(drive));
+      away_ = false;
+    }
+    const std::u16string box = c.box == Case::kFinished ? kFinished
+                               : c.box == Case::kLost   ? LostText(drive.root())
+                                                        : UnreadText(drive.root());
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{box});
+    if (c.box == Case::kFinished && !c.root) {
+      // The root's five, and what the folder gave before it broke off.
+      EXPECT_GE(dialog.m_fileCount, 5);
+      EXPECT_LE(dialog.m_fileCount, 6);
+    }
+  }
+}
+
+// Archives that the drive fails to give end the scan; one whose bytes are
+// damaged, or that the system refuses while the drive stays, is passed over.
+TEST_F(DriveLostTest, AnArchiveThatTheDriveFailsToGiveEndsTheScanAndADamagedOneDoesNot) {
+  drive.MakeFile(u"a.zip", Archive("a"));
+  drive.MakeFile(u"b.zip", "not an archive, whatever its name says");
+  drive.MakeFile(u"r.txt");
+  SelectDrive(drive.letter());
+  enum class Fault { kNone, kReads, kOpens };
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::uint32_t error;
+    bool lost;
+    int rows;
+  };
+  const Case cases[] = {
+      {"a damaged archive beside a good one", Fault::kNone, 0, false, 1},
+      {"reads that fail on the drive", Fault::kReads, platform::ERROR_IO_DEVICE, true, 0},
+      {"reads that time out", Fault::kReads, platform::ERROR_SEM_TIMEOUT, true, 0},
+      {"an open of a drive that is not ready", Fault::kOpens, platform::ERROR_NOT_READY, true, 0},
+      {"an open of a file gone, the drive there", Fault::kOpens, platform::ERROR_FILE_NOT_FOUND, false, 0},
+      {"an open of a file held by another program", Fault::kOpens, platform::ERROR_SHARING_VIOLATION, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::MessageBoxRecorder seen;
+    std::optional<ReadsFail> reads;
+    std::optional<OpensFail> opens;
+    if (c.fault == Fault::kReads) reads.emplace(c.error);
+    if (c.fault == Fault::kOpens) opens.emplace(u"a.zip", c.error);
+
+    dialog.OnStart();
+
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{c.lost ? LostText(drive.root()) : kFinished});
+    EXPECT_EQ(dialog.m_stats.GetCount(), c.rows);
+  }
+}
+
+// An entry of an archive that opened, whose read then fails on the drive.
+TEST_F(DriveLostTest, AnEntryReadThatFailsOnTheDriveEndsTheScan) {
+  ziptest::Archive large;
+  large.Add("big.bin", std::string(100000, 'x'));
+  large.Add("small.txt", "small");
+  drive.MakeFile(u"a.zip", large.Build());
+  SelectDrive(drive.letter());
+  {
+    // The open reads the archive's tail; the first entry's header lies before it.
+    ReadsFail fault(platform::ERROR_CRC, 1);
+    dialog.OnStart();
+    EXPECT_EQ(fault.failures(), 1u);
+  }
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
+  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 2);
+}
+
+// One folder of forty archives, the drive moved away as the first is read:
+// the next one's open finds it gone, instead of forty archives passed over.
+TEST_F(DriveLostTest, ArchivesThatCannotBeOpenedOnceTheDriveWentEndTheScan) {
+  for (int i = 0; i < 40; ++i)
+    drive.MakeFile(Utf16("z\\a" + std::to_string(i) + ".zip"), Archive(std::to_string(i)));
+  SelectDrive(drive.letter());
+  dialog.step = [&] {
+    if (!away_ && dialog.m_zipCount >= 1) MoveDriveAway();
+  };
+  dialog.StartStepping();
+
+  dialog.OnStart();
+  dialog.step = nullptr;
+
+  ASSERT_TRUE(away_);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
+  EXPECT_EQ(dialog.m_zipCount, 2);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+}
+
+// Another folder put at the drive's path, as an unmounted drive leaves its
+// empty mount folder or another stick takes the letter: a folder is there,
+// but not the drive's root, and the folder still to be listed is not found.
+TEST_F(DriveLostTest, AnotherFolderInTheDrivesPlaceIsALostDrive) {
+  MakeTenFolders(false);
+  SelectDrive(drive.letter());
+  dialog.step = [&] {
+    if (away_ || dialog.m_fileCount < 15) return;
+    MoveDriveAway();
+    std::filesystem::create_directory(Native(drive));
+  };
+  dialog.StartStepping();
+
+  dialog.OnStart();
+  dialog.step = nullptr;
+
+  ASSERT_TRUE(away_);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
+  EXPECT_EQ(dialog.m_fileCount, 20);
 }
 
 }  // namespace

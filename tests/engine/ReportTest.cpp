@@ -46,7 +46,7 @@ class ReportFile : public ::testing::Test {
     dialog.m_reportFile.reset(
         CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     EXPECT_TRUE(dialog.m_reportFile);
-    EXPECT_TRUE(dialog.WriteReport());
+    EXPECT_EQ(dialog.WriteReport(), ScanEnd::kFinished);
     dialog.m_reportFile.reset();
     std::string bytes;
     EXPECT_TRUE(ReadWholeFile(path_, &bytes));
@@ -371,7 +371,7 @@ TEST_F(ReportFile, RowsFollowTheTableOrder) {
 TEST_F(ReportFile, NothingWithoutAnOpenFile) {
   CQuorbelDlg dialog;
   dialog.m_stats.Update(u".txt", 1, 2);
-  EXPECT_FALSE(dialog.WriteReport());
+  EXPECT_EQ(dialog.WriteReport(), ScanEnd::kReportNotWritten);
   EXPECT_FALSE(FileExists(path_));
 }
 
@@ -383,7 +383,7 @@ TEST_F(ReportFile, AFailedWriteIsReported) {
   dialog.m_reportFile.reset(
       CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   ASSERT_TRUE(dialog.m_reportFile);
-  EXPECT_FALSE(dialog.WriteReport());
+  EXPECT_EQ(dialog.WriteReport(), ScanEnd::kReportNotWritten);
   dialog.m_reportFile.reset();
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(path_, &bytes));

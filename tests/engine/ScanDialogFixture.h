@@ -2,6 +2,7 @@
 // A main dialog with its controls, a fixture drive to scan and a recorder for
 // the boxes a scan shows.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/HeldClock.h"
 #include "platform/testing/MessageBoxRecorder.h"
+
+// The scan's ends by name, in what a failing test prints.
+inline void PrintTo(ScanEnd end, std::ostream* out) {
+  static const char* const names[] = {"finished",   "stopped",       "drive unread",
+                                      "drive lost", "out of memory", "report not written"};
+  static_assert(sizeof names / sizeof names[0] == kScanEndCount, "a name for every end");
+  *out << names[static_cast<int>(end)];
+}
 
 // The main dialog with one more message, answered from inside a running walk
 // with what the controls and the report file look like then.

@@ -144,30 +144,32 @@ namespace {
 
 // What the walk says about its own folder, for Start to tell an empty root
 // from one that could not be listed.
-TEST_F(ScanFolderTest, GivesTheListingsErrorForItsOwnFolderOnly) {
+TEST_F(ScanFolderTest, TellsWhetherItsOwnFolderCouldBeListed) {
   drive.MakeFolder(u"empty");
   drive.MakeFile(u"listed\\a.txt");
   const std::u16string missing = {platform::testing::UnmappedDriveLetter(), u':'};
   struct Case {
     const char* name;
     std::u16string folder;
-    int result;
+    ScanEnd end;
   };
   const Case cases[] = {
-      {"a folder with files", drive.path(u"listed"), 0},
-      {"an empty folder (it lists . and ..)", drive.path(u"empty"), 0},
-      {"a root with entries", drive.root(), 0},
-      {"a folder that is not there", drive.path(u"gone"), static_cast<int>(platform::ERROR_PATH_NOT_FOUND)},
-      {"a drive that is not there", missing, static_cast<int>(platform::ERROR_PATH_NOT_FOUND)},
+      {"a folder with files", drive.path(u"listed"), ScanEnd::kFinished},
+      {"an empty folder (it lists . and ..)", drive.path(u"empty"), ScanEnd::kFinished},
+      {"a root with entries", drive.root(), ScanEnd::kFinished},
+      {"a folder that is not there", drive.path(u"gone"), ScanEnd::kDriveUnread},
+      {"a drive that is not there", missing, ScanEnd::kDriveUnread},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(dialog.ScanFolder(c.folder.c_str()), c.result);
+    EXPECT_EQ(dialog.ScanFolder(c.folder.c_str()), c.end);
   }
 }
 
-TEST_F(ScanFolderTest, AnEmptyRootFailsToListAsFileNotFound) {
-  EXPECT_EQ(dialog.ScanFolder(drive.root().c_str()), static_cast<int>(platform::ERROR_FILE_NOT_FOUND));
+// An empty root fails to list as "file not found" (it has no "." entries),
+// and is a drive read to its end.
+TEST_F(ScanFolderTest, AnEmptyRootIsReadToItsEnd) {
+  EXPECT_EQ(dialog.ScanFolder(drive.root().c_str()), ScanEnd::kFinished);
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST_F(ScanRunTest, ASecondStartShowsItsOwnFiguresOnly) {
 }
 
 // Only a root that cannot be listed is said; a root holding nothing lists
-// nothing too, and is a drive read to its end. The report is written as ever.
+// nothing too, and is a drive read to its end. The report is written as ever,
+// of this drive alone: the table of an earlier scan is gone.
 TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
   enum class Drive { kEmpty, kMissing, kAFile };
   struct Case {
@@ -194,7 +195,9 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
     EXPECT_EQ(seen.texts(), std::vector<std::u16string>{c.said ? said : kFinished});
     std::string report;
     ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
-    EXPECT_NE(report.find("<td>.txt</td>"), std::string::npos) << "the report is written all the same";
+    EXPECT_FALSE(report.empty()) << "the report is written all the same";
+    EXPECT_EQ(report.find("<td>.txt</td>"), std::string::npos) << report;
+    EXPECT_EQ(dialog.m_stats.GetCount(), 0);
   }
 }
 
@@ -216,8 +219,11 @@ TEST_F(ScanRunTest, AnUnreadDriveIsSaidBeforeAReportThatCannotBeWritten) {
 // even while another program holds the file open for reading (where it could
 // not be deleted), and the box says that the report could not be written.
 TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
-  for (int i = 0; i < 300; ++i)
-    dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+  MakeFlatTree(1);
+  dialog.step = [&] {
+    for (int i = 0; i < 300; ++i)
+      dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+  };
   struct Case {
     const char* name;
     std::uint64_t room;
@@ -245,6 +251,7 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
     bool readAtBox = false;
     std::string atBox = "not read";
     seen.WhenShown([&] { readAtBox = ReadWholeFile(ReportPath(), &atBox); });
+    PostAtEntry(1, ProbeDialog::kStep);
     platform::testing::LimitDiskRoom(c.room);
     dialog.OnStart();
     platform::testing::UnlimitDiskRoom();
@@ -289,7 +296,7 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   struct Case {
     const char* name;
     std::size_t failFrom;
-    const char16_t* key;  // added to the table before the scan
+    const char16_t* key;  // added to the table at the walk's first entry
     bool once;            // only the first such allocation fails
   };
   // In the report: a key (set by hand) whose markup takes more than that.
@@ -302,7 +309,8 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::testing::MessageBoxRecorder seen;
-    if (c.key) dialog.m_stats.Update(c.key, 1, 2);
+    dialog.step = [&] { dialog.m_stats.Update(c.key, 1, 2); };
+    if (c.key) PostAtEntry(1, ProbeDialog::kStep);
 
     if (c.once) testing_memory::FailNextAllocationFrom(c.failFrom);
     else testing_memory::FailAllocationsFrom(c.failFrom);
@@ -321,27 +329,34 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
 }
 
 // A new key that finds no memory in the table during the walk: a report would
-// leave it out, so the scan ends as one that cannot be written, and so does
-// every later scan of the table, which stays short of what it left out.
-TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScansAsFailedReports) {
+// leave it out, so the scan ends as one that cannot be written. The next scan
+// starts from an empty table, short of nothing.
+TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTheNextStartsAfresh) {
   // Keys up to the lookup index's next growth, which asks for more than the
   // allocations that fail; the archive's window and the walk ask for less.
+  // Filled at the walk's first entry, the archive's: Start empties the table.
   constexpr int kKeys = 24576;
-  for (int i = 0; i < kKeys; ++i) dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+  dialog.step = [&] {
+    for (int i = 0; i < kKeys; ++i)
+      dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+    testing_memory::FailAllocationsFrom(200 * 1024);
+  };
   ziptest::Archive archive;
   archive.Add("entry.new", "new key");
   drive.MakeFile(u"a.zip", archive.Build());
   SelectDrive(drive.letter());
-  const std::u16string failed = ReportShortOfMemory(ReportPath());
 
-  testing_memory::FailAllocationsFrom(200 * 1024);
+  PostAtEntry(1, ProbeDialog::kStep);
   dialog.OnStart();
   testing_memory::StopFailingAllocations();
 
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{failed});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
   EXPECT_EQ(dialog.m_stats.GetCount(), kKeys);
+  EXPECT_TRUE(dialog.m_stats.OutOfMemory());
   dialog.OnStart();
-  EXPECT_EQ(boxes.texts().back(), failed);
+  EXPECT_EQ(boxes.texts().back(), kFinished);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_FALSE(dialog.m_stats.OutOfMemory());
 }
 
 // An entry that cannot be read for want of memory, in an archive that opened:
@@ -587,7 +602,7 @@ TEST_F(ScanRunTest, AnotherProgramCanReadTheReportDuringTheWalk) {
   EXPECT_TRUE(dialog.seen.reportReadable);
 }
 
-TEST_F(ScanRunTest, ASecondStartReportsTheArchivesOfBothScans) {
+TEST_F(ScanRunTest, ASecondStartReportsItsOwnDriveAlone) {
   ziptest::Archive first;
   first.Add("notes.txt", "some text");
   drive.MakeFile(u"first.zip", first.Build());
@@ -603,9 +618,9 @@ TEST_F(ScanRunTest, ASecondStartReportsTheArchivesOfBothScans) {
 
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
-  EXPECT_NE(report.find(".txt"), std::string::npos) << report;
+  EXPECT_EQ(report.find(".txt"), std::string::npos) << report;
   EXPECT_NE(report.find(".dat"), std::string::npos) << report;
-  EXPECT_EQ(dialog.m_stats.GetCount(), 2);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
 }
 
 TEST_F(ScanRunTest, AHiddenSystemReportLeftByAnEarlierRunIsReplaced) {

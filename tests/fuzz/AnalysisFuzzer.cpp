@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dialog.AnalyzeArchive(drive.root().c_str(), u"input.zip");
   CheckTable(dialog.m_stats, described ? expected : ReadExpectedTable(path));
 
-  Require(dialog.WriteReport());
+  Require(dialog.WriteReport() == ScanEnd::kFinished);
   platform::host::MemoryFileState state{};
   Require(platform::host::GetMemoryFileState(dialog.m_reportFile.get(), &state));
   CheckReport(*state.bytes, dialog.m_stats.GetCount());

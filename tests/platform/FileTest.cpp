@@ -2,6 +2,7 @@
 // process's own handles, deletion, folders, the temporary folder, and drives
 // that are not ready.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,70 @@ TEST_F(FileTest, AFolderCannotBeOpenedAsAFile) {
     EXPECT_FALSE(Open(Path(u"folder"), GENERIC_READ, FILE_SHARE_READ, disposition)) << disposition;
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << disposition;
   }
+}
+
+// What a handle opened for its identity tells: the same folder by any path
+// gives the same numbers, a folder renamed keeps them, and the one made in its
+// place has others.
+TEST_F(FileTest, AFolderOpenedForItsIdentityIsTheSameByAnyPathAndAnotherOneInItsPlaceIsNot) {
+  drive.MakeFolder(u"a");
+  drive.MakeFolder(u"b");
+  drive.MakeFile(u"f.txt", "x");
+  const auto identity = [](const std::u16string& path, FileInformation* info) {
+    unique_hfile handle(CreateFileW(path.c_str(), 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+    if (!handle) return false;
+    return GetFileInformationByHandle(handle.get(), info);
+  };
+  // Wine answers a serial number of 0 at times, and a number at others, for
+  // the same drive: 0 is not compared (as the scan's drive check does not).
+  const auto same = [](const FileInformation& x, const FileInformation& y) {
+    const bool serialsKnown = x.volumeSerialNumber != 0 && y.volumeSerialNumber != 0;
+    return (!serialsKnown || x.volumeSerialNumber == y.volumeSerialNumber) &&
+           x.fileIndexHigh == y.fileIndexHigh && x.fileIndexLow == y.fileIndexLow;
+  };
+  FileInformation root{}, rootAgain{}, a{}, b{}, file{};
+  ASSERT_TRUE(identity(drive.root() + u"\\", &root));
+  ASSERT_TRUE(identity(Path(u"a\\.."), &rootAgain));
+  ASSERT_TRUE(identity(Path(u"a"), &a));
+  ASSERT_TRUE(identity(Path(u"b"), &b));
+  ASSERT_TRUE(identity(Path(u"f.txt"), &file));
+  EXPECT_EQ(root.fileAttributes & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(file.fileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_TRUE(same(root, rootAgain));
+  EXPECT_FALSE(same(root, a));
+  EXPECT_FALSE(same(a, b));
+  EXPECT_FALSE(same(a, file));
+
+  // The machine's own names for the folders: the platform renames nothing.
+#ifdef _WIN32
+  const std::filesystem::path from(Path(u"a")), to(Path(u"c"));
+#else
+  const std::filesystem::path from(drive.nativeRoot() + "/a"), to(drive.nativeRoot() + "/c");
+#endif
+  std::filesystem::rename(from, to);
+  drive.MakeFolder(u"a");
+  FileInformation renamed{}, replaced{};
+  ASSERT_TRUE(identity(Path(u"c"), &renamed));
+  ASSERT_TRUE(identity(Path(u"a"), &replaced));
+  EXPECT_TRUE(same(renamed, a));
+  EXPECT_FALSE(same(replaced, a));
+
+  // Without the flag a folder does not open at all.
+  EXPECT_FALSE(Open(Path(u"a"), 0, kShareAll));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+// A read that the machine fails with EIO (its own memory at address 0, read
+// as a file) reads as "not ready" under Wine, and on host alike.
+TEST_F(FileTest, AReadThatFailsOnTheDeviceSaysNotReady) {
+  drive.MakeLink("mem", "/proc/self/mem");
+  unique_hfile file = Open(Path(u"mem"), GENERIC_READ, kShareAll);
+  ASSERT_TRUE(file) << GetLastError();
+  char buffer[16];
+  std::uint32_t got = 99;
+  EXPECT_FALSE(ReadFile(file.get(), buffer, sizeof buffer, &got));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
+  EXPECT_EQ(got, 0u);
 }
 
 TEST_F(FileTest, ReadWriteSeekAndSize) {

@@ -3,6 +3,7 @@
 // which of minizip's archives it made, so that counts are asked by handle.
 #include "support/ArchiveCursorMoves.h"
 
+#include <cstdint>
 #include <map>
 
 #include <minizip/unzip.h>
@@ -32,7 +33,7 @@ ZipHandle* Noted(ZipHandle* handle) {
 
 // The reader's link names, alike on both targets.
 #define QUORBEL_OPEN_ARCHIVE _Z11OpenArchivePKDs
-#define QUORBEL_OPEN_ARCHIVE_WHY _Z11OpenArchivePKDsPi
+#define QUORBEL_OPEN_ARCHIVE_WHY _Z11OpenArchivePKDsPiPj
 #define QUORBEL_JOIN(a, b) a##b
 #define REAL(name) QUORBEL_JOIN(__real_, name)
 #define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
@@ -43,7 +44,7 @@ int __real_unzClose(unzFile archive);
 int __real_unzGoToFirstFile(unzFile archive);
 int __real_unzGoToNextFile(unzFile archive);
 ZipHandle* REAL(QUORBEL_OPEN_ARCHIVE)(const char16_t* path);
-ZipHandle* REAL(QUORBEL_OPEN_ARCHIVE_WHY)(const char16_t* path, ZipResult* why);
+ZipHandle* REAL(QUORBEL_OPEN_ARCHIVE_WHY)(const char16_t* path, ZipResult* why, std::uint32_t* fileError);
 
 unzFile __wrap_unzOpen2_64(const void* path, zlib_filefunc64_def* functions) {
   unzFile archive = __real_unzOpen2_64(path, functions);
@@ -69,8 +70,8 @@ int __wrap_unzGoToNextFile(unzFile archive) {
 
 ZipHandle* DOUBLE(QUORBEL_OPEN_ARCHIVE)(const char16_t* path) { return Noted(REAL(QUORBEL_OPEN_ARCHIVE)(path)); }
 
-ZipHandle* DOUBLE(QUORBEL_OPEN_ARCHIVE_WHY)(const char16_t* path, ZipResult* why) {
-  return Noted(REAL(QUORBEL_OPEN_ARCHIVE_WHY)(path, why));
+ZipHandle* DOUBLE(QUORBEL_OPEN_ARCHIVE_WHY)(const char16_t* path, ZipResult* why, std::uint32_t* fileError) {
+  return Noted(REAL(QUORBEL_OPEN_ARCHIVE_WHY)(path, why, fileError));
 }
 }  // extern "C"
 

@@ -156,8 +156,10 @@ FixtureDrive::FixtureDrive() {
 }
 
 FixtureDrive::~FixtureDrive() {
-  // The tree first, the mapping last: once the letter is gone, both are.
-  StartUnix(u"\\bin\\rm", {"-rf", native_, DosDevice(letter_)});
+  // The mapping first, then the tree: the letter is gone once the mapping
+  // is. The other way round the letter failed as soon as its tree was gone,
+  // and the next drive's mapping, made then, was the one that rm removed.
+  StartUnix(u"\\bin\\rm", {"-rf", DosDevice(letter_), native_});
   const std::u16string drive = root() + u"\\";
   if (!WaitUntil([&] { return ::GetFileAttributesW(Wide(drive.c_str())) == INVALID_FILE_ATTRIBUTES; }))
     Fail("the drive letter was not unmapped in time");

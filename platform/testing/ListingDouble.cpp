@@ -1,0 +1,155 @@
+// The folder listing as the test programs link it: FindFirstFileW,
+// FindNextFileW and FindClose stand in for the platform's own (the linker's
+// --wrap, set by quorbel_platform_doubles) and hand over to them, unless a
+// test planted a failure for the folder being listed (ListingFaults.h). The
+// entries that such a listing gives before it fails are read at its start and
+// its real listing closed, so that the test's step at the failure finds no
+// listing open (Wine renames no folder while one is). The program itself
+// links the listing alone.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/FolderListing.h"
+#include "platform/LongPath.h"
+#include "platform/testing/ListingFaults.h"
+
+// The listing's link names: the same on both targets, whose C++ names mangle alike.
+#define QUORBEL_FIND_FIRST _ZN8platform14FindFirstFileWEPKDsPNS_8FindDataE
+#define QUORBEL_FIND_NEXT _ZN8platform13FindNextFileWEPvPNS_8FindDataE
+#define QUORBEL_FIND_CLOSE _ZN8platform9FindCloseEPv
+#define QUORBEL_JOIN(a, b) a##b
+#define REAL(name) QUORBEL_JOIN(__real_, name)
+#define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
+
+using platform::FindData;
+using platform::Handle;
+
+extern "C" {
+Handle REAL(QUORBEL_FIND_FIRST)(const char16_t*, FindData*);
+bool REAL(QUORBEL_FIND_NEXT)(Handle, FindData*);
+bool REAL(QUORBEL_FIND_CLOSE)(Handle);
+}
+
+namespace {
+
+// One planted failure at a time, on the one thread the tests run.
+struct Fault {
+  bool planted = false;
+  std::u16string pattern;  // the folder and "\*", in lower case
+  std::uint32_t entries = 0;
+  std::uint32_t error = 0;
+  std::function<void()> then;
+  std::uint32_t failures = 0;
+  // The open listing of the folder: what it gave at its start, what of it
+  // was handed out, and whether the folder had no more (a normal end).
+  bool open = false;
+  std::vector<FindData> read;
+  std::size_t given = 0;
+  bool endedEarly = false;
+};
+
+Fault& TheFault() {
+  static Fault fault;
+  return fault;
+}
+
+// The handle of the planted listing: no real listing's.
+Handle PlantedHandle() { return &TheFault(); }
+
+char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit; }
+
+bool IsPlantedFolder(const char16_t* pattern) {
+  const Fault& fault = TheFault();
+  if (!fault.planted || !pattern) return false;
+  if (std::char_traits<char16_t>::compare(pattern, platform::kLongPathPrefix, platform::kLongPathPrefixUnits) ==
+      0)
+    pattern += platform::kLongPathPrefixUnits;
+  std::size_t i = 0;
+  for (; pattern[i] && i < fault.pattern.size(); ++i)
+    if (Lower(pattern[i]) != fault.pattern[i]) return false;
+  return i == fault.pattern.size() && pattern[i] == u'\0';
+}
+
+void Fail(Fault& fault) {
+  ++fault.failures;
+  if (fault.then) fault.then();
+  platform::SetLastError(fault.error);
+}
+
+}  // namespace
+
+extern "C" {
+
+Handle DOUBLE(QUORBEL_FIND_FIRST)(const char16_t* pattern, FindData* data) {
+  if (!IsPlantedFolder(pattern)) return REAL(QUORBEL_FIND_FIRST)(pattern, data);
+  Fault& fault = TheFault();
+  if (fault.entries == 0) {
+    Fail(fault);
+    return platform::INVALID_HANDLE_VALUE;
+  }
+  fault.read.assign(1, FindData{});
+  Handle find = REAL(QUORBEL_FIND_FIRST)(pattern, &fault.read[0]);
+  if (find == platform::INVALID_HANDLE_VALUE) return find;
+  fault.endedEarly = false;
+  while (fault.read.size() < fault.entries) {
+    FindData next{};
+    if (!REAL(QUORBEL_FIND_NEXT)(find, &next)) {
+      fault.endedEarly = true;
+      break;
+    }
+    fault.read.push_back(next);
+  }
+  REAL(QUORBEL_FIND_CLOSE)(find);
+  fault.open = true;
+  fault.given = 1;
+  *data = fault.read[0];
+  return PlantedHandle();
+}
+
+bool DOUBLE(QUORBEL_FIND_NEXT)(Handle find, FindData* data) {
+  Fault& fault = TheFault();
+  if (find != PlantedHandle() || !fault.open) return REAL(QUORBEL_FIND_NEXT)(find, data);
+  if (fault.given < fault.read.size()) {
+    *data = fault.read[fault.given++];
+    return true;
+  }
+  if (fault.endedEarly) {
+    platform::SetLastError(platform::ERROR_NO_MORE_FILES);
+    return false;
+  }
+  Fail(fault);
+  return false;
+}
+
+bool DOUBLE(QUORBEL_FIND_CLOSE)(Handle find) {
+  Fault& fault = TheFault();
+  if (find != PlantedHandle()) return REAL(QUORBEL_FIND_CLOSE)(find);
+  fault.open = false;
+  return true;
+}
+
+}  // extern "C"
+
+namespace platform::testing {
+
+ListingFails::ListingFails(std::u16string folder, std::uint32_t entries, std::uint32_t error,
+                           std::function<void()> then) {
+  Fault& fault = TheFault();
+  fault = Fault();
+  for (char16_t& unit : folder) unit = Lower(unit);
+  fault.pattern = std::move(folder) + u"\\*";
+  fault.entries = entries;
+  fault.error = error;
+  fault.then = std::move(then);
+  fault.planted = true;
+}
+
+ListingFails::~ListingFails() { TheFault() = Fault(); }
+
+std::uint32_t ListingFails::failures() const { return TheFault().failures; }
+
+}  // namespace platform::testing
