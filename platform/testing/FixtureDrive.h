@@ -31,6 +31,9 @@ class FixtureDrive {
   // bytes, which need not be UTF-8 nor a valid Windows name.
   void MakeNativeFile(const std::string& nativeName, const std::string& bytes = std::string());
   void MakeNativeFolder(const std::string& nativeName);
+  // Gives an entry of the root (by its name on the machine) the Unix
+  // permission bits given.
+  void SetNativeMode(const std::string& nativeName, unsigned mode);
   // A symbolic link in the root (or deeper: nativeName may hold '/') whose
   // target is the machine's text as given, read from the link's folder; it
   // may lead nowhere.

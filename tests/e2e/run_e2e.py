@@ -9,13 +9,19 @@ presses keys, reads texts and boxes). One run covers one locale:
     run_e2e.py --build BUILD_DIR --locale ko_KR.UTF-8 [--case NAME ...] [--program EXE]
 
 --program runs another copy of Quorbel.exe (an unpacked package) in place of
-the build's.
+the build's. What the run needs and BUILD_DIR lacks (the driver and the viewer
+recorder, which the program's own build does not make) is built first.
 
-Prints one line per case and exits nonzero when any case failed.
+Prints one line per case and exits nonzero when any case failed. Every wait
+is for a condition, bounded generously for a loaded machine; a failed case
+prints what was seen: the driver's last output and error, the top-level
+windows, the exit code and error output of each program the case started,
+and the display.
 """
 import argparse
 import getpass
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -25,6 +31,17 @@ import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+
+# The bounds of the waits: each ends as soon as its condition holds, and is
+# generous for a machine loaded by other tests (a program's first start in a
+# prefix starts Wine's services as well).
+START_MS = 120000  # the main window appears
+SCAN_MS = 180000  # the scan of a small drive ends in its box
+LONG_SCAN_MS = 900000  # the scan of hundreds of thousands of entries, and its report
+GONE_MS = 60000  # the main window goes after OK or a close request
+WINDOW_MS = 60000  # a window of the running program shows
+EXIT_S = 120  # the program's process ends once its window has gone
 
 # The program's temporary folder in the test prefix: a blank in it shows that
 # the report path reaches the viewer as one argument.
@@ -62,6 +79,20 @@ class Failure(Exception):
     pass
 
 
+def tail(log, limit=2000):
+    """The end of what a process wrote to the temporary file log."""
+    log.flush()
+    log.seek(0)
+    text = log.read().decode('utf-8', errors='replace').strip()
+    return text[-limit:]
+
+
+def indented(title, text):
+    if not text:
+        return '\n    %s: (nothing)' % title
+    return '\n    %s:\n' % title + '\n'.join('      ' + line for line in text.splitlines())
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -84,11 +115,10 @@ def unescape(value):
 class Session:
     """The display, the prefix and the programs of one run."""
 
-    def __init__(self, build, locale, display, program=None):
+    def __init__(self, build, locale, program=None):
         self.build = build
         self.locale = locale
         self.lang = 'ko' if locale.startswith('ko') else 'en'
-        self.display = display
         # A prefix per language, so that the runs of both can go at once.
         self.prefix = os.path.join(build, 'wineprefix-e2e-' + locale.split('.')[0])
         self.fixtures = os.path.join(build, 'e2e-fixtures', locale.split('.')[0])
@@ -96,31 +126,21 @@ class Session:
         self.driver = os.path.join(build, 'QuorbelDriver.exe')
         self.recorder = os.path.join(build, 'ViewerRecorder.exe')
         self.xvfb = None
+        self.xvfb_log = None
+        self.display = None
+        # The programs of the current case, with their error output, and the
+        # driver's latest run: steps, exit code, output, error output.
+        self.launched = []
+        self.last_driver = None
         self.env = dict(os.environ)
         self.env.update({
-            'WINEPREFIX': self.prefix, 'WINEDEBUG': '-all', 'DISPLAY': ':%d' % display,
+            'WINEPREFIX': self.prefix, 'WINEDEBUG': '-all',
             'WINEDLLOVERRIDES': 'mscoree,mshtml=', 'LC_ALL': locale, 'LANG': locale,
         })
 
     # -- the display and the prefix --------------------------------------
     def start(self):
-        # Another run may take the same free number at the same moment: Xvfb
-        # then ends at once, and the next number is tried.
-        for _ in range(40):
-            self.xvfb = subprocess.Popen(['Xvfb', ':%d' % self.display, '-screen', '0', '1024x768x24', '-nolisten',
-                                          'tcp'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            socket = '/tmp/.X11-unix/X%d' % self.display
-            for _ in range(200):
-                if os.path.exists(socket) or self.xvfb.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if self.xvfb.poll() is None and os.path.exists(socket):
-                break
-            self.xvfb.kill()
-            self.xvfb.wait()
-            self.display = free_display(self.display + 1)
-            self.env['DISPLAY'] = ':%d' % self.display
-        check(self.xvfb.poll() is None and os.path.exists(socket), 'Xvfb did not start')
+        self.start_display()
         self.wine(['wineserver', '-k'], check_rc=False)
         self.make_prefix()
         # Drives are mapped once, before the server first looks at them.
@@ -153,6 +173,41 @@ class Session:
         # The server and Wine's services, started once and detached.
         self.wine(['wine', 'cmd', '/c', 'exit'], check_rc=False)
 
+    def start_display(self):
+        """A display of this run's own. Xvfb takes the first free number
+        itself, lock file and all, and writes it once it listens: a number
+        chosen here could be taken by another run at the same moment, whose
+        Xvfb this run would then use, and lose when that run ends (its
+        programs then end with exit code 1, and later ones show no window)."""
+        self.xvfb_log = tempfile.TemporaryFile()
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1024x768x24', '-nolisten',
+                                      'tcp'], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=self.xvfb_log)
+        os.close(write)
+        number = b''
+        deadline = time.time() + 60
+        try:
+            while not number.endswith(b'\n'):
+                ready, _, _ = select.select([read], [], [], max(0.0, deadline - time.time()))
+                if not ready:
+                    raise Failure('Xvfb did not listen within 60 s' + indented('its output', tail(self.xvfb_log)))
+                chunk = os.read(read, 16)
+                if not chunk:
+                    raise Failure('Xvfb ended with %s before it listened' % self.xvfb.wait() +
+                                  indented('its output', tail(self.xvfb_log)))
+                number += chunk
+        finally:
+            os.close(read)
+        self.display = int(number)
+        self.env['DISPLAY'] = ':%d' % self.display
+
+    def display_state(self):
+        rc = self.xvfb.poll() if self.xvfb else None
+        if rc is None:
+            return 'display :%s: up' % self.display
+        return 'display :%s: Xvfb ended with %d' % (self.display, rc) + indented('its output', tail(self.xvfb_log))
+
     def stop(self):
         self.wine(['wineserver', '-k'], check_rc=False)
         if self.xvfb:
@@ -162,11 +217,12 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
 
-    def wine(self, argv, check_rc=True, timeout=120):
-        r = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=timeout)
-        if check_rc and r.returncode != 0:
-            raise Failure('%s failed with %d' % (' '.join(argv[:4]), r.returncode))
+    def wine(self, argv, check_rc=True, timeout=300):
+        with tempfile.TemporaryFile() as log:
+            r = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=timeout)
+            if check_rc and r.returncode != 0:
+                raise Failure('%s failed with %d' % (' '.join(argv[:4]), r.returncode) +
+                              indented('its output', tail(log)))
         return r
 
     def make_prefix(self):
@@ -214,33 +270,104 @@ class Session:
 
     # -- one run of the program --------------------------------------------
     def launch(self):
-        return subprocess.Popen(['wine', self.exe], env=self.env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = tempfile.TemporaryFile()
+        program = subprocess.Popen(['wine', self.exe], env=self.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=log)
+        self.launched.append((program, log))
+        return program
 
-    def drive(self, *steps, timeout=120):
-        """Runs the driver with the steps; gives what it read as a dict."""
-        # Through a file: Wine processes started on the way (services, the
+    def failed_program(self):
+        """A program of the case that ended with an exit code other than 0."""
+        return next((p for p, _ in self.launched if p.poll() not in (None, 0)), None)
+
+    def run_driver(self, steps, timeout):
+        """The driver's exit code (None when it was stopped: at the timeout,
+        or when a program of the case ended with an error meanwhile, which
+        nothing the driver waits for could follow), output and error output."""
+        # Through files: Wine processes started on the way (services, the
         # desktop) would hold a pipe open long after the driver ends.
-        with tempfile.TemporaryFile() as out:
-            rc = subprocess.run(['wine', self.driver] + [str(s) for s in steps], env=self.env,
-                                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
-                                timeout=timeout).returncode
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            driver = subprocess.Popen(['wine', self.driver] + [str(s) for s in steps], env=self.env,
+                                      stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            deadline = time.time() + timeout
+            failed = False
+            while driver.poll() is None and time.time() < deadline:
+                if not failed and self.failed_program():
+                    # The driver's last answers may still be on their way.
+                    failed = True
+                    deadline = min(deadline, time.time() + 5)
+                time.sleep(0.1)
+            rc = driver.poll()
+            if rc is None:
+                driver.kill()
+                driver.wait()
             out.seek(0)
-            text = out.read().decode('utf-8', errors='replace')
+            return rc, out.read().decode('utf-8', errors='replace'), tail(err)
+
+    def drive(self, *steps, timeout=1200):
+        """Runs the driver with the steps; gives what it read as a dict. The
+        driver bounds each of its waits; timeout only stops a driver that
+        Wine keeps from ending."""
+        began = time.time()
+        rc, text, errors = self.run_driver(steps, timeout)
+        self.last_driver = (steps, rc, text, errors)
         values = {}
         for line in text.splitlines():
             key, _, value = line.partition('=')
             values[key] = unescape(value)
         if rc != 0:
-            raise Failure('driver: %s' % values.get('error', text[-300:]))
+            failed = self.failed_program()
+            why = values.get('error') or (
+                'exit code %d' % rc if rc is not None else
+                'stopped after %.0f s: the program ended with exit code %d' % (time.time() - began, failed.poll())
+                if failed else 'no end within %d s' % timeout)
+            raise Failure('driver: %s' % why + indented('steps', ' '.join(str(s) for s in steps)) +
+                          indented('its output', text.strip()[-4000:]) + indented('its error output', errors))
         return values
 
-    def wait_exit(self, program, seconds=30):
+    def expect_exit(self, program, what='the program'):
+        """Waits for the program's process to end, with exit code 0."""
         try:
-            return program.wait(seconds)
+            rc = program.wait(EXIT_S)
         except subprocess.TimeoutExpired:
-            program.kill()
-            raise Failure('the program did not end')
+            raise Failure('%s did not end within %d s' % (what, EXIT_S))
+        if rc != 0:
+            log = next((log for p, log in self.launched if p is program), None)
+            raise Failure('%s ended with exit code %d' % (what, rc) +
+                          (indented('its error output', tail(log)) if log else ''))
+
+    def state(self):
+        """What a failed case leaves: the display, the case's programs and
+        the top-level windows that Wine's server knows."""
+        lines = [self.display_state()]
+        if self.last_driver:
+            steps, rc, text, errors = self.last_driver
+            lines.append('the latest driver run: exit code %s' % rc + indented('steps', ' '.join(map(str, steps))) +
+                         indented('its output', text.strip()[-4000:]) + indented('its error output', errors))
+        for program, log in self.launched:
+            rc = program.poll()
+            lines.append('program %d: %s' % (program.pid, 'running' if rc is None else 'exit code %d' % rc) +
+                         indented('its error output', tail(log)))
+        rc, text, errors = self.run_driver(['windows'], 120)
+        windows = [line for line in text.splitlines() if line.startswith('window')]
+        lines.append('top-level windows (handle|class|caption|visibility|owner|process)' +
+                     indented('the driver saw', '\n'.join(windows) if rc == 0 else
+                              'driver exit code %s' % rc + indented('its output', text + errors)))
+        return '\n'.join(lines)
+
+    def forget_programs(self):
+        for program, log in self.launched:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+            log.close()
+        self.launched = []
+        self.last_driver = None
+
+    def end_case(self):
+        """Ends whatever a failed case left running, for the next case."""
+        self.wine(['wineserver', '-k'], check_rc=False)
+        self.forget_programs()
 
 
 # -- fixtures ---------------------------------------------------------------
@@ -278,27 +405,32 @@ def read_bytes(path):
         return f.read()
 
 
-def made_once(root, marker, fill):
-    """A fixture folder that nothing changes, made once and kept. Both
-    languages' runs share it and may start together: it is filled beside
+def made_once(root, marker, fill, beside=False):
+    """A fixture folder that nothing changes, made once and kept. The runs
+    of every language share it and may start together: it is filled beside
     its place and moved in whole, and the run that comes second keeps the
-    first one's."""
-    if os.path.exists(os.path.join(root, marker)):
+    first one's. The marker of a finished folder is in it, or, where the
+    folder must hold nothing else (beside), next to it as root + marker."""
+    done = root + marker if beside else os.path.join(root, marker)
+    if os.path.exists(done):
         return
     making = '%s.making-%d' % (root, os.getpid())
     shutil.rmtree(making, ignore_errors=True)
     os.makedirs(making)
     fill(making)
-    open(os.path.join(making, marker), 'w').close()
-    if not os.path.exists(os.path.join(root, marker)):
+    if not beside:
+        open(os.path.join(making, marker), 'w').close()
+    if not os.path.exists(done):
         shutil.rmtree(root, ignore_errors=True)
         try:
             os.rename(making, root)
+            if beside:
+                open(done, 'w').close()
             return
         except OSError:
             pass
     shutil.rmtree(making, ignore_errors=True)
-    check(os.path.exists(os.path.join(root, marker)), 'fixture %s was not made' % root)
+    check(os.path.exists(done), 'fixture %s was not made' % root)
 
 
 def large_drive(root, folders=200, files=2000):
@@ -395,17 +527,13 @@ def long_names_entries():
 def long_names_drive(root):
     """One archive of long-named stored one-byte entries and a text file,
     made once and kept (the mark of a finished fixture stands beside it)."""
-    marker = root + '.complete'
-    if os.path.exists(marker):
-        return
-    shutil.rmtree(root, ignore_errors=True)
-    os.makedirs(root)
-    with zipfile.ZipFile(os.path.join(root, 'names.zip'), 'w', zipfile.ZIP_STORED) as z:
-        for name, _ in long_names_entries():
-            z.writestr(name, b'x')
-    with open(os.path.join(root, 'notes.txt'), 'w') as f:
-        f.write('not an archive\n')
-    open(marker, 'w').close()
+    def fill(where):
+        with zipfile.ZipFile(os.path.join(where, 'names.zip'), 'w', zipfile.ZIP_STORED) as z:
+            for name, _ in long_names_entries():
+                z.writestr(name, b'x')
+        with open(os.path.join(where, 'notes.txt'), 'w') as f:
+            f.write('not an archive\n')
+    made_once(root, '.complete', fill, beside=True)
 
 
 def key_cell(key, codepage):
@@ -450,12 +578,12 @@ def case_long_entry_names(s):
     check(len(entries[1][0].encode()) == 333 and len(entries[-1][0].encode()) == 65535, 'fixture name lengths')
     clear_report(s)
     p = s.launch()
-    v = s.drive('find-main', 60000, 'select', LONG_NAMES_LETTER, 'click', ID_START, 'wait-box', 60000,
-                'text', ID_ZIPS, 'text', ID_FILES, 'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+    v = s.drive('find-main', START_MS, 'select', LONG_NAMES_LETTER, 'click', ID_START, 'wait-box', SCAN_MS,
+                'text', ID_ZIPS, 'text', ID_FILES, 'box-ok', 'click', ID_OK, 'wait-gone', GONE_MS)
     check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
     check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
     check(v['text.%d' % ID_FILES] == '2', 'files %r' % v['text.%d' % ID_FILES])
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.expect_exit(p)
     expect_report(s, counted_report(s.lang, [key for _, key in entries]))
 
 
@@ -476,11 +604,11 @@ def clear_report(s):
 def case_scan_to_finished(s):
     clear_report(s)
     p = s.launch()
-    v = s.drive('find-main', 60000, 'controls', 'text', ID_EDIT, 'text', ID_COMBO,
-                'select', 'D', 'click', ID_START, 'wait-box', 60000,
+    v = s.drive('find-main', START_MS, 'controls', 'text', ID_EDIT, 'text', ID_COMBO,
+                'select', 'D', 'click', ID_START, 'wait-box', SCAN_MS,
                 'text', ID_FOLDER, 'text', ID_SCANNED, 'text', ID_ZIPS, 'text', ID_FILES,
                 'enabled', ID_START, 'enabled', ID_COMBO, 'enabled', ID_OPEN, 'box-ok',
-                'no-box', 300, 'click', ID_OK, 'wait-gone', 20000)
+                'click', ID_OK, 'wait-gone', GONE_MS)
     check(v['caption'] == 'Quorbel ( https://quorbel.example.org )', 'caption %r' % v['caption'])
     labels = [c.split('|', 2)[2] for k, c in sorted(v.items()) if k.startswith('control.')]
     check(TEXTS[s.lang]['label'] in labels and TEXTS[s.lang]['start'] in labels, 'dialog texts %r' % labels)
@@ -493,25 +621,29 @@ def case_scan_to_finished(s):
     check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
     check(v['text.%d' % ID_FILES] == '3', 'files %r' % v['text.%d' % ID_FILES])
     check(all(v['enabled.%d' % i] == '1' for i in (ID_START, ID_COMBO, ID_OPEN)), 'controls enabled again')
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.expect_exit(p)
     check(os.path.isfile(report_unix(s)), 'the report file exists')
     report = read_bytes(report_unix(s))
     check(report == small_drive_report(s.lang), 'report bytes %r' % report)
 
 
-def start_long_scan(s):
+def during_long_scan(s, *steps):
+    """Starts a scan of the large drive and, once it counts, the steps, in
+    one run of the driver; whether the scan still ran just before them is
+    enabled.1001 (0 while it runs)."""
     clear_report(s)
     p = s.launch()
-    s.drive('find-main', 60000, 'select', 'E', 'click', ID_START,
-            'wait-disabled', ID_START, 20000, 'wait-text', ID_FILES, '', 20000)
-    return p
+    v = s.drive('find-main', START_MS, 'select', 'E', 'click', ID_START,
+                'wait-disabled', ID_START, WINDOW_MS, 'wait-text', ID_FILES, '', WINDOW_MS,
+                'enabled', ID_START, *steps)
+    return p, v
 
 
 def case_ok_during_scan(s):
-    p = start_long_scan(s)
-    v = s.drive('find-main', 5000, 'enabled', ID_START, 'click', ID_OK, 'no-box', 500, 'wait-gone', 20000)
+    # wait-gone fails if a box shows before the window goes.
+    p, v = during_long_scan(s, 'click', ID_OK, 'wait-gone', GONE_MS)
     check(v['enabled.%d' % ID_START] == '0', 'the scan was running')
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.expect_exit(p)
     check(os.path.isfile(report_unix(s)), 'the report file exists after OK')
     # What was gathered before the stop: the long drive holds no archive.
     report = read_bytes(report_unix(s))
@@ -519,28 +651,27 @@ def case_ok_during_scan(s):
 
 
 def case_close_during_scan(s):
-    p = start_long_scan(s)
-    v = s.drive('find-main', 5000, 'enabled', ID_START, 'close', 'no-box', 500, 'wait-gone', 20000)
+    p, v = during_long_scan(s, 'close', 'wait-gone', GONE_MS)
     check(v['enabled.%d' % ID_START] == '0', 'the scan was running')
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.expect_exit(p)
     check(os.path.isfile(report_unix(s)), 'the report file exists after close')
     check(os.path.getsize(report_unix(s)) == 0, 'the report is empty after close')
 
 
 def case_escape_while_idle(s):
     p = s.launch()
-    s.drive('find-main', 60000, 'key', VK_ESCAPE, 'wait-gone', 20000)
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.drive('find-main', START_MS, 'key', VK_ESCAPE, 'wait-gone', GONE_MS)
+    s.expect_exit(p)
 
 
 def case_about_from_system_menu(s):
     p = s.launch()
     t = TEXTS[s.lang]
-    v = s.drive('find-main', 60000, 'sysmenu-last', 'dialog', t['about_caption'], 20000, 'close', 'wait-gone', 20000)
+    v = s.drive('find-main', START_MS, 'sysmenu-last', 'dialog', t['about_caption'], WINDOW_MS, 'close', 'wait-gone', GONE_MS)
     texts = [c.split('|', 2)[2] for k, c in sorted(v.items()) if k.startswith('dialog.control.')]
     check(t['about_version'] in texts, 'About texts %r' % texts)
     check('Copyright (C) 2026 Quorbel' in texts and t['ok'] in texts, 'About texts %r' % texts)
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.expect_exit(p)
 
 
 def case_open_in_viewer(s):
@@ -550,17 +681,17 @@ def case_open_in_viewer(s):
         if os.path.exists(path):
             os.remove(path)
     p = s.launch()
-    s.drive('find-main', 60000, 'click', ID_OPEN)
-    deadline = time.time() + 30
+    s.drive('find-main', START_MS, 'click', ID_OPEN)
+    deadline = time.time() + WINDOW_MS / 1000
     while not os.path.exists(recorded) and time.time() < deadline:
         time.sleep(0.1)
-    check(os.path.exists(recorded), 'the viewer was not started')
+    check(os.path.exists(recorded), 'the viewer did not start within %d s' % (WINDOW_MS / 1000))
     with open(recorded, encoding='utf-8') as f:
         got = dict(line.rstrip('\n').partition('=')[::2] for line in f)
     check(got.get('argc') == '2', 'viewer arguments %r' % got)
     check(got.get('arg1') == REPORT_WIN, 'viewer argument %r' % got.get('arg1'))
-    s.drive('find-main', 5000, 'close', 'wait-gone', 20000)
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.drive('find-main', START_MS, 'close', 'wait-gone', GONE_MS)
+    s.expect_exit(p)
     check(not os.path.exists(probe), 'the probe file made by this launch was removed')
 
 
@@ -569,11 +700,11 @@ def case_report_cannot_be_written(s):
     os.makedirs(report_unix(s))  # a folder where the report file should go
     try:
         p = s.launch()
-        v = s.drive('find-main', 60000, 'select', 'D', 'click', ID_START, 'wait-box', 60000,
-                    'text', ID_FILES, 'box-ok', 'close', 'wait-gone', 20000)
+        v = s.drive('find-main', START_MS, 'select', 'D', 'click', ID_START, 'wait-box', SCAN_MS,
+                    'text', ID_FILES, 'box-ok', 'close', 'wait-gone', GONE_MS)
         check(v['box.text'] == TEXTS[s.lang]['report_unwritten'] + '\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
         check(v['text.%d' % ID_FILES] == '3', 'the scan still counted: %r' % v['text.%d' % ID_FILES])
-        check(s.wait_exit(p) == 0, 'exit code')
+        s.expect_exit(p)
     finally:
         clear_report(s)
 
@@ -605,9 +736,9 @@ def inside(rect, area):
 def case_about_is_modal_and_dialogs_centred(s):
     caption = TEXTS[s.lang]['about_caption']
     p = s.launch()
-    v = s.drive('find-main', 60000, 'rect', 'workarea', 'main-state', 'before',
-                'sysmenu-last', 'window', caption, 20000, 'main-state', 'open',
-                'dialog', caption, 20000, 'main-state', 'after')
+    v = s.drive('find-main', START_MS, 'rect', 'workarea', 'main-state', 'before',
+                'sysmenu-last', 'window', caption, WINDOW_MS, 'main-state', 'open',
+                'dialog', caption, WINDOW_MS, 'main-state', 'after')
     area = tuple(int(n) for n in v['workarea'].split(','))
     check(area == WORK_AREA, 'work area %r' % (area,))
     main = place(v['rect'])
@@ -620,19 +751,19 @@ def case_about_is_modal_and_dialogs_centred(s):
     check(v['open.active'] == '0', 'the main dialog is not active while the About box is open')
     check(v['after.enabled'] == '1' and v['after.active'] == '1',
           'the main dialog enabled and active again: %s %s' % (v['after.enabled'], v['after.active']))
-    s.drive('find-main', 5000, 'close', 'wait-gone', 20000)
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.drive('find-main', START_MS, 'close', 'wait-gone', GONE_MS)
+    s.expect_exit(p)
 
 
 def case_markup_report(s):
     """A report far larger than the 32-bit program could hold at once."""
     clear_report(s)
     p = s.launch()
-    v = s.drive('find-main', 60000, 'select', 'F', 'click', ID_START, 'wait-box', 400000,
-                'text', ID_ZIPS, 'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
+    v = s.drive('find-main', START_MS, 'select', 'F', 'click', ID_START, 'wait-box', LONG_SCAN_MS,
+                'text', ID_ZIPS, 'box-ok', 'click', ID_OK, 'wait-gone', GONE_MS)
     check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
     check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.expect_exit(p)
     expect_report(s, markup_report(s.lang))
 
 
@@ -649,10 +780,10 @@ def case_distinct_extensions(s):
     for letter, (name, names) in DISTINCT_DRIVES.items():
         clear_report(s)
         p = s.launch()
-        v = s.drive('find-main', 60000, 'select', letter, 'click', ID_START, 'wait-box', 400000,
-                    'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
+        v = s.drive('find-main', START_MS, 'select', letter, 'click', ID_START, 'wait-box', LONG_SCAN_MS,
+                    'box-ok', 'click', ID_OK, 'wait-gone', GONE_MS)
         check(v['box.text'] == 'Finished', '%s: box %r' % (name, v['box.text']))
-        check(s.wait_exit(p) == 0, '%s: exit code' % name)
+        s.expect_exit(p, '%s: the program' % name)
         expect_report(s, once_each_report(s.lang, ['.' + n.rsplit('.', 1)[1] for n in names]))
 
 
@@ -662,11 +793,11 @@ def case_drive_cannot_be_read(s):
     for letter, box in (('G', 'Finished'), ('Q', unread + 'Q:'), ('H', unread + 'H:')):
         clear_report(s)
         p = s.launch()
-        v = s.drive('find-main', 60000, 'select', letter, 'click', ID_START, 'wait-box', 60000,
-                    'enabled', ID_START, 'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+        v = s.drive('find-main', START_MS, 'select', letter, 'click', ID_START, 'wait-box', SCAN_MS,
+                    'enabled', ID_START, 'box-ok', 'click', ID_OK, 'wait-gone', GONE_MS)
         check(v['box.text'] == box, 'drive %s: box %r' % (letter, v['box.text']))
         check(v['enabled.%d' % ID_START] == '1', 'drive %s: Start enabled again' % letter)
-        check(s.wait_exit(p) == 0, 'drive %s: exit code' % letter)
+        s.expect_exit(p, 'drive %s: the program' % letter)
         # The report is written as ever: here, the table of no scan.
         report = read_bytes(report_unix(s))
         check(report == no_items_report(s.lang), 'drive %s: report %r' % (letter, report))
@@ -684,10 +815,10 @@ def case_report_on_full_disk(s):
         return
     try:
         p = s.launch()
-        v = s.drive('find-main', 60000, 'select', 'F', 'click', ID_START, 'wait-box', 400000,
-                    'box-ok', 'click', ID_OK, 'wait-gone', 20000, timeout=480)
+        v = s.drive('find-main', START_MS, 'select', 'F', 'click', ID_START, 'wait-box', LONG_SCAN_MS,
+                    'box-ok', 'click', ID_OK, 'wait-gone', GONE_MS)
         check(v['box.text'] == TEXTS[s.lang]['report_unwritten'] + '\r\n' + REPORT_WIN, 'box %r' % v['box.text'])
-        check(s.wait_exit(p) == 0, 'exit code')
+        s.expect_exit(p)
         check(os.path.isfile(report_unix(s)), 'the report file is still there')
         check(os.path.getsize(report_unix(s)) == 0, 'a partial report of %d bytes' % os.path.getsize(report_unix(s)))
     finally:
@@ -706,22 +837,19 @@ def deep_hangul_drive(root):
     """The small drive's archive in the deepest folder, and a text file on
     every tenth level: 3 text files and the archive. Made once and kept (the
     mark of a finished tree lies beside it, not on the drive)."""
-    marker = root + '.complete'
-    if os.path.exists(marker):
-        return
-    shutil.rmtree(root, ignore_errors=True)
-    folder = root
-    for level in range(1, DEEP_HANGUL_LEVELS + 1):
-        folder = os.path.join(folder, DEEP_HANGUL_NAME)
-        os.makedirs(folder)
-        if level % 10 == 0:
-            with open(os.path.join(folder, '보고서%d.txt' % level), 'w') as f:
-                f.write('level %d\n' % level)
-    with zipfile.ZipFile(os.path.join(folder, '압축.zip'), 'w', zipfile.ZIP_STORED) as z:
-        z.writestr('readme.txt', 'hello ' * 200)
-        z.writestr('data.bin', bytes(range(256)) * 8)
-        z.writestr('folder/', b'')
-    open(marker, 'w').close()
+    def fill(where):
+        folder = where
+        for level in range(1, DEEP_HANGUL_LEVELS + 1):
+            folder = os.path.join(folder, DEEP_HANGUL_NAME)
+            os.makedirs(folder)
+            if level % 10 == 0:
+                with open(os.path.join(folder, '보고서%d.txt' % level), 'w') as f:
+                    f.write('level %d\n' % level)
+        with zipfile.ZipFile(os.path.join(folder, '압축.zip'), 'w', zipfile.ZIP_STORED) as z:
+            z.writestr('readme.txt', 'hello ' * 200)
+            z.writestr('data.bin', bytes(range(256)) * 8)
+            z.writestr('folder/', b'')
+    made_once(root, '.complete', fill, beside=True)
 
 
 def map_deep_hangul_drive(s):
@@ -735,9 +863,9 @@ def case_deep_hangul_folder(s):
     report is the small drive's, and the folder text shows the real path."""
     clear_report(s)
     p = s.launch()
-    v = s.drive('find-main', 60000, 'select', DEEP_LETTER, 'click', ID_START, 'wait-box', 60000,
+    v = s.drive('find-main', START_MS, 'select', DEEP_LETTER, 'click', ID_START, 'wait-box', SCAN_MS,
                 'text', ID_FOLDER, 'text', ID_SCANNED, 'text', ID_ZIPS, 'text', ID_FILES,
-                'box-ok', 'click', ID_OK, 'wait-gone', 20000)
+                'box-ok', 'click', ID_OK, 'wait-gone', GONE_MS)
     check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
     check(v['text.%d' % ID_FILES] == '4', 'files %r' % v['text.%d' % ID_FILES])
     check(v['text.%d' % ID_ZIPS] == '1', 'zips %r' % v['text.%d' % ID_ZIPS])
@@ -746,7 +874,7 @@ def case_deep_hangul_folder(s):
     holder = DEEP_LETTER + ':\\' + '\\'.join([DEEP_HANGUL_NAME] * (DEEP_HANGUL_LEVELS - 1))
     check(len(holder) > 400, 'the tree passes the classic limit')
     check(v['text.%d' % ID_FOLDER] == holder, 'folder %r' % v['text.%d' % ID_FOLDER])
-    check(s.wait_exit(p) == 0, 'exit code')
+    s.expect_exit(p)
     expect_report(s, small_drive_report(s.lang))
 
 
@@ -768,11 +896,25 @@ CASES = [
 ]
 
 
-def free_display(first=90):
-    for n in range(first, first + 40):
-        if not os.path.exists('/tmp/.X%d-lock' % n) and not os.path.exists('/tmp/.X11-unix/X%d' % n):
-            return n
-    raise Failure('no free X display number')
+def build_missing(build, program):
+    """Builds what the run needs and BUILD lacks: the driver and the viewer
+    recorder (and the program, unless another copy is given). Configures
+    BUILD first when it is one of the project's presets' folders and holds
+    no build yet."""
+    wanted = [('QuorbelDriver', 'QuorbelDriver.exe'), ('ViewerRecorder', 'ViewerRecorder.exe')]
+    if not program:
+        wanted.insert(0, ('Quorbel', 'Quorbel.exe'))
+    missing = [target for target, name in wanted if not os.path.isfile(os.path.join(build, name))]
+    if not missing:
+        return
+    print('note: building %s in %s' % (' '.join(missing), build), flush=True)
+    if not os.path.isfile(os.path.join(build, 'CMakeCache.txt')):
+        preset = os.path.basename(build)
+        if os.path.dirname(build) != os.path.join(SOURCE, 'build') or preset not in ('win32', 'win32-strict'):
+            raise SystemExit('run_e2e: %s holds no build; make one with cmake --preset win32' % build)
+        subprocess.run(['cmake', '--preset', preset], cwd=SOURCE, stdout=subprocess.DEVNULL, check=True)
+    jobs = os.environ.get('QUORBEL_JOBS') or str(os.cpu_count() or 1)
+    subprocess.run(['cmake', '--build', build, '-j', jobs, '--target'] + missing, check=True)
 
 
 def main():
@@ -783,7 +925,12 @@ def main():
     ap.add_argument('--program')
     args = ap.parse_args()
     program = os.path.abspath(args.program) if args.program else None
-    s = Session(os.path.abspath(args.build), args.locale, free_display(), program)
+    unknown = set(args.case or []) - {name for name, _ in CASES}
+    if unknown:
+        ap.error('no case %s; the cases: %s' % (', '.join(sorted(unknown)), ' '.join(name for name, _ in CASES)))
+    build = os.path.abspath(args.build)
+    build_missing(build, program)
+    s = Session(build, args.locale, program)
     selected = [c for c in CASES if not args.case or c[0] in args.case]
     failed = 0
     try:
@@ -791,13 +938,17 @@ def main():
         for name, run in selected:
             began = time.time()
             try:
+                if s.xvfb.poll() is not None:
+                    raise Failure('the run lost its display')
                 run(s)
                 print('PASS %s (%.1f s)' % (name, time.time() - began), flush=True)
+                s.forget_programs()
             except (Failure, subprocess.TimeoutExpired) as e:
                 failed += 1
-                print('FAIL %s: %s' % (name, e), flush=True)
+                print('FAIL %s (%.1f s): %s' % (name, time.time() - began, e), flush=True)
+                print(indented('seen after the failure', s.state()), flush=True)
                 # Whatever the case left running goes before the next one.
-                s.wine(['wineserver', '-k'], check_rc=False)
+                s.end_case()
     finally:
         s.stop()
     return 1 if failed else 0

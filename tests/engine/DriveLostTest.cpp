@@ -10,9 +10,12 @@
 
 #include "WalkStep.h"
 #include "platform/File.h"
+#include "platform/FolderListing.h"
+#include "platform/UniqueHandle.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/ListingFaults.h"
+#include "support/AllocationFault.h"
 #include "support/ZipBuilder.h"
 
 namespace {
@@ -51,6 +54,26 @@ class DriveLostTest : public StepScanTest {
     CString text;
     text.LoadString(IDS_DRIVE_NOT_READ_TO_END);
     return text.str() + u"\r\n" + root;
+  }
+
+  std::u16string ShortageText() const {
+    CString text;
+    text.LoadString(IDS_REPORT_NO_MEMORY);
+    return text.str() + u"\r\n" + dialog.m_reportPath.str();
+  }
+
+  // How many files the root lists before its first folder: the listing's
+  // order is the file system's.
+  int FilesBeforeFirstFolder() const {
+    platform::FindData found;
+    platform::unique_hfind find(platform::FindFirstFileW((drive.root() + u"\\*").c_str(), &found));
+    int files = 0;
+    if (!find) return files;
+    do {
+      if (found.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) break;
+      ++files;
+    } while (platform::FindNextFileW(find.get(), &found));
+    return files;
   }
 
   static std::u16string UnreadText(const std::u16string& root) {
@@ -124,6 +147,74 @@ TEST_F(DriveLostTest, ADriveMovedAwayMidWalkEndsWithItsBoxAndAReportOfWhatWasRea
   EXPECT_EQ(Rows(report), static_cast<std::size_t>(dialog.m_stats.GetCount()));
   EXPECT_GE(dialog.m_stats.GetCount(), 2);
   EXPECT_LE(dialog.m_stats.GetCount(), 3);
+}
+
+// Once a folder fails to list because the drive is gone, the walk takes no
+// more entries, not even the files of listings it read before.
+TEST_F(DriveLostTest, NothingIsCountedOnceTheWalkHasFoundTheDriveGone) {
+  // Ten folders of one file each and ten files beside them, made in turn so
+  // that a folder comes early in any order of making.
+  for (int i = 0; i < 10; ++i) {
+    drive.MakeFile(Utf16("d" + std::to_string(i) + "\\f.txt"));
+    drive.MakeFile(Utf16("f" + std::to_string(i) + ".txt"));
+  }
+  const int counted = FilesBeforeFirstFolder();
+  ASSERT_LT(counted, 10) << "the root lists its files before its folders";
+  SelectDrive(drive.letter());
+  const std::filesystem::path native = Native(drive);
+  std::filesystem::path away = native;
+  away += "-away";
+  bool moved = false;
+  dialog.step = [&] {
+    // At the first entry: the root's listing is read, nothing else.
+    if (moved) return;
+    std::filesystem::rename(native, away);
+    moved = true;
+  };
+  dialog.StartStepping();
+
+  dialog.OnStart();
+  dialog.step = nullptr;
+  if (moved) std::filesystem::rename(away, native);
+
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(dialog.m_fileCount, counted);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
+}
+
+// Memory that ran out in a walk whose drive then went: the report is
+// incomplete for want of memory whatever else befell it, and the box says so.
+TEST_F(DriveLostTest, AShortageInAWalkWhoseDriveWentIsSaidAsTheShortage) {
+  MakeTenFolders(false);
+  SelectDrive(drive.letter());
+  const std::filesystem::path native = Native(drive);
+  std::filesystem::path away = native;
+  away += "-away";
+  constexpr std::size_t kHungryBytes = 16 * 1024 * 1024;
+  bool moved = false;
+  dialog.step = [&] {
+    if (moved || dialog.m_fileCount < 25) return;
+    std::filesystem::rename(native, away);
+    moved = true;
+    // A handler that finds no memory: the walk goes on, the scan is told.
+    std::vector<char> block(kHungryBytes);
+    block[0] = 1;
+  };
+  dialog.StartStepping();
+
+  testing_memory::FailAllocationsFrom(kHungryBytes);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+  dialog.step = nullptr;
+  if (moved) std::filesystem::rename(away, native);
+
+  ASSERT_TRUE(moved);
+  ASSERT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_EQ(dialog.m_fileCount, 30);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ShortageText()});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(dialog.m_reportPath.str(), &report));
+  EXPECT_EQ(report.size(), 0u);
 }
 
 TEST_F(DriveLostTest, FoldersThatCannotBeListedOrGoAwayWhileTheDriveStaysAreSilent) {

@@ -5,6 +5,7 @@
 #include "ScanDialogFixture.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
+#include "support/AllocationFault.h"
 
 namespace {
 
@@ -56,6 +57,34 @@ TEST_F(ScanFolderTest, AFolderOfFilesOnlyIsNeverShown) {
   dialog.m_staticFolder.SetWindowText(u"before");
   dialog.ScanFolder(drive.root().c_str());
   EXPECT_EQ(Text(dialog.m_staticFolder), u"before");
+}
+
+// The walk holds the levels on the way down and no more: each level's
+// entries and names are given back when it is left. A drive whose levels
+// together would take more than an allocation may, while one level alone
+// takes less, is walked to its end, with the report written.
+TEST_F(ScanFolderTest, ALevelsEntriesAndNamesAreGivenBackWhenTheWalkLeavesIt) {
+  // 36 folders of 250 files with names of 100 units: one level's entries
+  // take 3 KiB and its names 50 KiB, where the entries of all levels kept
+  // together outgrow 96 KiB and their names 64 KiB long before the end
+  // (each buffer doubles as it grows). The report's own piece takes 64 KiB.
+  constexpr int kFolders = 36, kFiles = 250;
+  constexpr std::size_t kLimit = 128 * 1024;
+  for (int folder = 0; folder < kFolders; ++folder) {
+    for (int file = 0; file < kFiles; ++file) {
+      const std::string number = std::to_string(folder * kFiles + file);
+      drive.MakeFile(Utf16("d" + std::to_string(folder) + "\\" + std::string(100 - number.size() - 4, 'n') +
+                           number + ".txt"));
+    }
+  }
+  SelectDrive(drive.letter());
+
+  testing_memory::FailAllocationsFrom(kLimit);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"});
+  EXPECT_EQ(dialog.m_fileCount, kFolders * kFiles);
 }
 
 TEST_F(ScanFolderTest, CountTextsKeepTheirFirstNineCharacters) {

@@ -9,6 +9,7 @@
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
 #include "platform/Resources.h"
+#include "platform/WinApp.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
@@ -437,6 +438,33 @@ TEST_F(ScanRunTest, AnEntryReadWithoutMemoryEndsTheScanAsAReportLeftIncomplete) 
   EXPECT_EQ(dialog.m_stats.GetCount(), 1);
 }
 
+// An entry whose stored name passes the record's 259 bytes is read into the
+// reader's whole-name buffer, whose allocation fails here: the reader gives
+// "no memory" without noting it anywhere, so only the analysis tells the
+// scan that the entry is missing from the report.
+TEST_F(ScanRunTest, AnEntryWhoseWholeNameFindsNoMemoryEndsTheScanAsAReportLeftIncomplete) {
+  ziptest::Archive archive;
+  archive.Add(std::string(300, 'a') + ".txt", "some text");
+  drive.MakeFile(u"a.zip", archive.Build());
+  SelectDrive(drive.letter());
+
+  testing_memory::FailAllocationsFrom(128 * 1024);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  ASSERT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_EQ(report.size(), 0u);
+
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
+  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+}
+
 // A handler that the walk runs and that finds no memory: nothing unwinds
 // through the system's dispatch, the walk goes on to its end, and the scan
 // ends as a report left incomplete for want of memory.
@@ -457,6 +485,40 @@ TEST_F(ScanRunTest, AHandlerWithoutMemoryDuringTheWalkEndsTheScanAndNotTheProgra
 
   dialog.OnStart();
   EXPECT_EQ(boxes.texts().back(), kFinished);
+}
+
+// A box is the system's: it shows however little memory the program has
+// left, and what records it for the test never throws. The scan's closing
+// box is recorded in room made before; a box that finds no room and no
+// memory for its record is noted as a shortage instead.
+TEST_F(ScanRunTest, ABoxShownWithoutMemoryIsRecordedOrNotedAsAShortage) {
+  MakeFlatTree(1);
+  SelectDrive(drive.letter());
+  boxes.WhenShown([] { testing_memory::FailAllocationsFrom(1); });
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+  boxes.WhenShown(nullptr);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
+  EXPECT_FALSE(platform::MemoryRanShort());
+
+  // Two boxes in a row, with no memory from the first on: the second finds
+  // no room made for it.
+  platform::testing::MessageBoxRecorder seen;
+  const std::u16string first = u"The first of two boxes shown without memory";
+  const std::u16string second = u"The second of two boxes shown without memory";
+  testing_memory::FailAllocationsFrom(1);
+  AfxMessageBox(first.c_str());
+  AfxMessageBox(second.c_str());
+  testing_memory::StopFailingAllocations();
+  EXPECT_EQ(seen.texts(), std::vector<std::u16string>{first});
+  EXPECT_TRUE(platform::MemoryRanShort());
+
+  // With memory, each box is recorded again.
+  platform::ForgetMemoryShortage();
+  AfxMessageBox(second.c_str());
+  AfxMessageBox(first.c_str());
+  EXPECT_EQ(seen.texts(), (std::vector<std::u16string>{first, second, first}));
+  EXPECT_FALSE(platform::MemoryRanShort());
 }
 
 // The boxes speak the user's language; "Finished" stays English. On host the

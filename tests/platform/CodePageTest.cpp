@@ -311,6 +311,15 @@ TEST(CodePageTest, AnUnknownPageFails) {
   EXPECT_EQ(units[0], 0);
 }
 
+// An FNV-1a digest of the answers, four bytes a value.
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
+void MixIntoDigest(std::uint64_t& digest, int value) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    digest ^= static_cast<std::uint64_t>((value >> shift) & 0xFF);
+    digest *= 1099511628211ull;
+  }
+}
+
 // Every unit, every byte and every pair of bytes that starts with a high byte,
 // each converted alone; the digest of all the answers was taken from Windows'
 // conversion under Wine. A slip anywhere in reading a page's tables shows.
@@ -321,13 +330,8 @@ TEST(CodePageTest, EveryCharacterAsWindowsConvertsIt) {
   };
   const Case cases[] = {{1252, 651206371829453292ull}, {949, 4611409808633768771ull}};
   for (const Case& c : cases) {
-    std::uint64_t digest = 14695981039346656037ull;
-    auto mix = [&digest](int value) {
-      for (int shift = 0; shift < 32; shift += 8) {
-        digest ^= static_cast<std::uint64_t>((value >> shift) & 0xFF);
-        digest *= 1099511628211ull;
-      }
-    };
+    std::uint64_t digest = kDigestStart;
+    auto mix = [&digest](int value) { MixIntoDigest(digest, value); };
     char bytes[4];
     char16_t units[4];
     for (int unit = 0; unit < 0x10000; ++unit) {
@@ -364,13 +368,8 @@ TEST(CodePageTest, EveryCharacterWithTheDefaultCharacterReported) {
       {949, WC_NO_BEST_FIT_CHARS, 15063953642000268757ull},
   };
   for (const Case& c : cases) {
-    std::uint64_t digest = 14695981039346656037ull;
-    auto mix = [&digest](int value) {
-      for (int shift = 0; shift < 32; shift += 8) {
-        digest ^= static_cast<std::uint64_t>((value >> shift) & 0xFF);
-        digest *= 1099511628211ull;
-      }
-    };
+    std::uint64_t digest = kDigestStart;
+    auto mix = [&digest](int value) { MixIntoDigest(digest, value); };
     char bytes[4];
     for (int unit = 0; unit < 0x10000; ++unit) {
       const char16_t text = static_cast<char16_t>(unit);

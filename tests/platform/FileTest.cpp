@@ -318,6 +318,12 @@ TEST_F(FileTest, LinksAnswerForWhatTheyLeadToAndReadOnlyFilesAreNeitherWrittenNo
   drive.MakeFile(u"file.zip", "file");
   drive.MakeFile(u"ro.zip", "kept");
   ASSERT_TRUE(platform::testing::MakeReadOnly(Path(u"ro.zip")));
+  // Writable by its group or by others only: not read-only, as Wine tells
+  // read-only by nobody's write bit.
+  drive.MakeFile(u"group.zip", "group");
+  drive.SetNativeMode("group.zip", 0464);
+  drive.MakeFile(u"others.zip", "others");
+  drive.SetNativeMode("others.zip", 0446);
   drive.MakeFolder(u"folder");
   drive.MakeLink("to-file.zip", "file.zip");
   drive.MakeLink("to-ro.zip", "ro.zip");
@@ -348,6 +354,12 @@ TEST_F(FileTest, LinksAnswerForWhatTheyLeadToAndReadOnlyFilesAreNeitherWrittenNo
       {"attributes of a read-only file", Call::kAttributes, u"ro.zip", 0, 0, kReadOnlyFile, ERROR_SUCCESS, true},
       {"attributes of a link to a read-only file", Call::kAttributes, u"to-ro.zip", 0, 0, kReadOnlyFile,
        ERROR_SUCCESS, true},
+      {"attributes of a file only its group may write", Call::kAttributes, u"group.zip", 0, 0,
+       FILE_ATTRIBUTE_ARCHIVE, ERROR_SUCCESS, true},
+      {"attributes of a file only others may write", Call::kAttributes, u"others.zip", 0, 0,
+       FILE_ATTRIBUTE_ARCHIVE, ERROR_SUCCESS, true},
+      {"deleting a file only its group may write", Call::kDelete, u"group.zip", 0, 0, kSucceeds, ERROR_SUCCESS,
+       true},
       {"reading through a link to nowhere", Call::kOpen, u"nowhere.zip", GENERIC_READ, OPEN_EXISTING, kFailed,
        ERROR_FILE_NOT_FOUND, true},
       {"reading a read-only file", Call::kOpen, u"ro.zip", GENERIC_READ, OPEN_EXISTING, kSucceeds, ERROR_SUCCESS,

@@ -115,6 +115,11 @@ void FixtureDrive::MakeNativeFolder(const std::string& nativeName) {
   if (::mkdir(path.c_str(), 0777) != 0) Broken("cannot make", path);
 }
 
+void FixtureDrive::SetNativeMode(const std::string& nativeName, unsigned mode) {
+  const std::string path = native_ + "/" + nativeName;
+  if (::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) Broken("cannot change the mode of", path);
+}
+
 void FixtureDrive::MakeLink(const std::string& nativeName, const std::string& target) {
   const std::string path = native_ + "/" + nativeName;
   if (::symlink(target.c_str(), path.c_str()) != 0) Broken("cannot link", path);

@@ -249,6 +249,12 @@ void FixtureDrive::MakeNativeFolder(const std::string& nativeName) {
   RunWithNativeName(*this, nativeName, "mkdir -- \"$n\"");
 }
 
+void FixtureDrive::SetNativeMode(const std::string& nativeName, unsigned mode) {
+  char octal[8];
+  std::snprintf(octal, sizeof octal, "%04o", mode & 07777u);
+  RunWithNativeName(*this, nativeName, std::string("chmod ") + octal + " -- \"$n\"");
+}
+
 void FixtureDrive::MakeLink(const std::string& nativeName, const std::string& target) {
   RunWithNativeName(*this, nativeName, "ln -s -- '" + target + "' \"$n\"");
 }

@@ -1,7 +1,12 @@
 // Message boxes are answered from a CBT hook of the thread: when a box is
 // activated, its text (the static with id 0xFFFF) is recorded and OK is posted
-// to it, which its own modal loop then takes.
+// to it, which its own modal loop then takes. The hook runs inside the
+// system's code, which nothing may unwind through, and a box shows however
+// little memory is left (tests make it run out while one is shown): each
+// recording has its room made ahead, and a box whose record finds none is
+// noted as a shortage.
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/MemoryShortage.h"
 #include "platform/win32/ProgramDialogs.h"
 #include "platform/win32/WideCast.h"
 
@@ -9,11 +14,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
+#include <string_view>
 
 namespace platform::testing {
 namespace {
 
 constexpr int kMessageBoxTextId = 0xFFFF;
+// Enough for any box of the program, and for more boxes than a test shows.
+constexpr std::size_t kTextRoom = 2048;
+constexpr std::size_t kTextsRoom = 256;
 
 // The header keeps no state: each live recorder's texts are kept here, and
 // one hook serves all of them.
@@ -21,11 +31,22 @@ struct Recording {
   const MessageBoxRecorder* owner;
   std::vector<std::u16string> texts;
   std::function<void()> look;
+  // The next text's room.
+  std::u16string next;
 };
 std::vector<Recording> recordings;
 HHOOK hook = nullptr;
 // Boxes already answered: a box can be activated more than once.
 std::vector<HWND> answered;
+
+void MakeRoom(Recording& recording) noexcept {
+  try {
+    recording.next.reserve(kTextRoom);
+    recording.texts.reserve(kTextsRoom);
+  } catch (const std::bad_alloc&) {
+    // Made at a later box, once there is memory again.
+  }
+}
 
 bool IsMessageBox(HWND window) {
   // Activation can pass to another program's window when one of ours is
@@ -33,16 +54,28 @@ bool IsMessageBox(HWND window) {
   if (::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId()) return false;
   char16_t className[16];
   const int length = ::GetClassNameW(window, win32::Wide(className), 16);
-  if (std::u16string(className, length > 0 ? static_cast<std::size_t>(length) : 0) != u"#32770") return false;
+  if (std::u16string_view(className, length > 0 ? static_cast<std::size_t>(length) : 0) != u"#32770")
+    return false;
   // The program's own dialogs are of the same class and have 0xFFFF statics too.
   return !win32::IsProgramDialog(window) && ::GetDlgItem(window, kMessageBoxTextId) != nullptr;
 }
 
-std::u16string TextOf(HWND window) {
-  std::u16string value(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, u'\0');
-  const int length = ::GetWindowTextW(window, win32::Wide(&value[0]), static_cast<int>(value.size()));
-  value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return value;
+// The window's text into each recording, in the room made ahead when it fits.
+void Record(HWND window) noexcept {
+  const std::size_t units = static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1;
+  for (Recording& recording : recordings) {
+    std::u16string& value = recording.next;
+    try {
+      value.resize(units);
+      const int length = ::GetWindowTextW(window, win32::Wide(&value[0]), static_cast<int>(units));
+      value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+      recording.texts.push_back(std::move(value));
+    } catch (const std::bad_alloc&) {
+      NoteMemoryShortage();
+    }
+    value.clear();
+    MakeRoom(recording);
+  }
 }
 
 LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
@@ -51,9 +84,13 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
       std::find(answered.begin(), answered.end(), window) == answered.end()) {
     for (Recording& recording : recordings)
       if (recording.look) recording.look();
-    const std::u16string text = TextOf(::GetDlgItem(window, kMessageBoxTextId));
-    for (Recording& recording : recordings) recording.texts.push_back(text);
-    answered.push_back(window);
+    Record(::GetDlgItem(window, kMessageBoxTextId));
+    try {
+      answered.push_back(window);
+    } catch (const std::bad_alloc&) {
+      // Answered all the same; a second activation would record it again.
+      NoteMemoryShortage();
+    }
     ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   } else if (code == HCBT_DESTROYWND) {
     answered.erase(std::remove(answered.begin(), answered.end(), window), answered.end());
@@ -65,7 +102,9 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
 
 MessageBoxRecorder::MessageBoxRecorder() {
   if (recordings.empty()) hook = ::SetWindowsHookExW(WH_CBT, &OnCbt, nullptr, ::GetCurrentThreadId());
-  recordings.push_back({this, {}, {}});
+  recordings.push_back({this, {}, {}, {}});
+  MakeRoom(recordings.back());
+  answered.reserve(kTextsRoom);
 }
 
 MessageBoxRecorder::~MessageBoxRecorder() {

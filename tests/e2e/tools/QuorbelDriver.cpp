@@ -5,7 +5,10 @@
 //   QuorbelDriver <step> [args] <step> [args] ...
 //
 // Steps run in order; each prints what it read as "name=value" lines (UTF-8)
-// and the driver stops with exit code 1 at the first step that fails. Steps:
+// and the driver stops with exit code 1 at the first step that fails, after
+// an "error=" line and the top-level windows that exist then ("window.N=",
+// as the step windows prints them). Every wait is for a condition, bounded
+// by the time given or, where none is, by kSettleMs. Steps:
 //   find-main MS            wait for the main dialog
 //   rect                    the main dialog's place on screen: WxH+X+Y
 //   controls                every control of the main dialog: class|id|text
@@ -14,8 +17,7 @@
 //   text ID / enabled ID    a control's text / whether it is enabled
 //   wait-enabled ID MS, wait-disabled ID MS, wait-text ID OLD MS
 //   wait-box MS             wait for a message box of the main dialog
-//   box-ok                  answer it with its OK button
-//   no-box MS               wait, then fail if a message box is open
+//   box-ok                  answer it with its OK button, until it closes
 //   key VK                  press a key in the focused control
 //   sysmenu-last            open the system menu (Alt+Space), pick its last item
 //   syscommand ID           send a system command
@@ -26,8 +28,11 @@
 //   main-state TAG          whether the main dialog is enabled and is its
 //                           thread's active window: TAG.enabled, TAG.active
 //   close                   the caption's close box
-//   wait-gone MS            wait until the main dialog is gone
-//   sleep MS
+//   wait-gone MS            wait until the main dialog is gone; fails at
+//                           once if a message box of it shows meanwhile
+//   windows                 every top-level window: handle|class|caption|
+//                           visible|owner|process id
+//   sleep MS                (for screenshots, not for tests)
 #include <windows.h>
 
 #include <cstdio>
@@ -40,6 +45,12 @@ namespace {
 
 HWND mainWindow = nullptr;
 HWND boxWindow = nullptr;
+
+// What a wait without a time of its own allows: the program's answer to a
+// step, on a machine as loaded as a test run's may be.
+constexpr DWORD kSettleMs = 60000;
+// How long a control of the program may take to answer WM_GETTEXT.
+constexpr UINT kAnswerMs = 30000;
 
 // One line per value: CR, LF and backslash are written as \r, \n and \\.
 void Print(const std::wstring& name, const std::wstring& value) {
@@ -59,23 +70,57 @@ void Print(const std::wstring& name, const std::wstring& value) {
   std::fflush(stdout);
 }
 
-[[noreturn]] void Fail(const std::wstring& why) {
-  Print(L"error", why);
-  std::exit(1);
-}
-
-std::wstring Text(HWND window) {
-  wchar_t buffer[1024] = {};
-  // WM_GETTEXT crosses processes; the answer is copied back into our buffer.
-  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
-                      nullptr);
-  return buffer;
-}
-
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
   return name;
+}
+
+// A top-level window's caption, as the system keeps it: no message to the
+// window's program, which may be busy.
+std::wstring Caption(HWND window) {
+  wchar_t buffer[1024] = {};
+  GetWindowTextW(window, buffer, 1024);
+  return buffer;
+}
+
+BOOL CALLBACK PrintWindow(HWND window, LPARAM param) {
+  int& n = *reinterpret_cast<int*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t handle[32], owner[32];
+  std::swprintf(handle, 32, L"%p", static_cast<void*>(window));
+  std::swprintf(owner, 32, L"%p", static_cast<void*>(GetWindow(window, GW_OWNER)));
+  Print(L"window." + std::to_wstring(n++),
+        std::wstring(handle) + L"|" + ClassOf(window) + L"|" + Caption(window) + L"|" +
+            (IsWindowVisible(window) ? L"visible" : L"hidden") + L"|" + owner + L"|" + std::to_wstring(process));
+  return TRUE;
+}
+
+void PrintWindows() {
+  int n = 0;
+  EnumWindows(PrintWindow, reinterpret_cast<LPARAM>(&n));
+  Print(L"windows", std::to_wstring(n));
+}
+
+[[noreturn]] void Fail(const std::wstring& why) {
+  Print(L"error", why);
+  PrintWindows();
+  std::exit(1);
+}
+
+// A control's text: WM_GETTEXT crosses processes, the answer is copied back
+// into our buffer. A control that does not answer fails the step.
+std::wstring Text(HWND window) {
+  wchar_t buffer[1024] = {};
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, kAnswerMs,
+                           &result)) {
+    if (!IsWindow(window)) return std::wstring();
+    Fail(L"a window of class " + ClassOf(window) + L" did not answer WM_GETTEXT within " +
+         std::to_wstring(kAnswerMs) + L" ms (error " + std::to_wstring(GetLastError()) + L")");
+  }
+  return buffer;
 }
 
 struct Search {
@@ -101,13 +146,13 @@ HWND FindTopLevel(bool (*match)(HWND, const Search&), const std::wstring& text, 
 }
 
 bool IsMain(HWND window, const Search&) {
-  return IsWindowVisible(window) && ClassOf(window) == L"#32770" && Text(window).rfind(L"Quorbel ( ", 0) == 0;
+  return IsWindowVisible(window) && ClassOf(window) == L"#32770" && Caption(window).rfind(L"Quorbel ( ", 0) == 0;
 }
 bool IsOwnedDialog(HWND window, const Search& s) {
   return IsWindowVisible(window) && ClassOf(window) == L"#32770" && GetWindow(window, GW_OWNER) == s.owner;
 }
 bool HasCaption(HWND window, const Search& s) {
-  return IsWindowVisible(window) && ClassOf(window) == L"#32770" && Text(window) == s.text;
+  return IsWindowVisible(window) && ClassOf(window) == L"#32770" && Caption(window) == s.text;
 }
 bool IsPopupMenu(HWND window, const Search&) { return IsWindowVisible(window) && ClassOf(window) == L"#32768"; }
 
@@ -185,7 +230,7 @@ int wmain(int argc, wchar_t** argv) {
       DWORD timeout = number();
       if (!WaitFor(timeout, [] { return (mainWindow = FindTopLevel(IsMain, L"", nullptr)) != nullptr; }))
         Fail(L"main window did not appear");
-      Print(L"caption", Text(mainWindow));
+      Print(L"caption", Caption(mainWindow));
     } else if (step == L"select") {
       // A person opens the list and picks the letter; the list is sorted C..Z.
       std::wstring letter = next();
@@ -217,26 +262,22 @@ int wmain(int argc, wchar_t** argv) {
       std::wstring old = next();
       DWORD timeout = number();
       HWND control = Control(id);
-      if (!WaitFor(timeout, [&] { return Text(control) != old; })) Fail(L"text did not change");
+      if (!WaitFor(timeout, [&] { return Text(control) != old; }))
+        Fail(L"the text of " + std::to_wstring(id) + L" stayed \"" + old + L"\"");
     } else if (step == L"wait-box") {
       DWORD timeout = number();
       HWND owner = Main();
       if (!WaitFor(timeout, [&] { return (boxWindow = FindTopLevel(IsOwnedDialog, L"", owner)) != nullptr; }))
         Fail(L"no message box");
-      Print(L"box.caption", Text(boxWindow));
+      Print(L"box.caption", Caption(boxWindow));
       Print(L"box.text", BoxText(boxWindow));
-    } else if (step == L"no-box") {
-      DWORD wait = number();
-      Sleep(wait);
-      if (mainWindow && IsWindow(mainWindow)) {
-        HWND box = FindTopLevel(IsOwnedDialog, L"", mainWindow);
-        if (box) Fail(L"unexpected box: " + BoxText(box));
-      }
-      Print(L"box", L"none");
     } else if (step == L"box-ok") {
       if (!boxWindow) Fail(L"no box to answer");
-      PostMessageW(GetDlgItem(boxWindow, IDOK), BM_CLICK, 0, 0);
+      HWND box = boxWindow;
       boxWindow = nullptr;
+      PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+      if (!WaitFor(kSettleMs, [&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+        Fail(L"the box did not close");
     } else if (step == L"key") {
       PressKey(Focus(Main()), number());
     } else if (step == L"sysmenu-last") {
@@ -244,7 +285,7 @@ int wmain(int argc, wchar_t** argv) {
       // Enter picks it. (Wine's own menu also has an item on "A", so the
       // mnemonic alone would be ambiguous there.)
       PostMessageW(Main(), WM_SYSCOMMAND, SC_KEYMENU, L' ');
-      if (!WaitFor(5000, [] { return FindTopLevel(IsPopupMenu, L"", nullptr) != nullptr; }))
+      if (!WaitFor(kSettleMs, [] { return FindTopLevel(IsPopupMenu, L"", nullptr) != nullptr; }))
         Fail(L"the system menu did not open");
       Print(L"sysmenu", L"open");
       PressKey(Main(), VK_UP);
@@ -258,10 +299,10 @@ int wmain(int argc, wchar_t** argv) {
       HWND found = nullptr;
       if (!WaitFor(timeout, [&] { return (found = FindTopLevel(HasCaption, caption, nullptr)) != nullptr; }))
         Fail(L"no dialog captioned " + caption);
-      Print(L"dialog.caption", Text(found));
+      Print(L"dialog.caption", Caption(found));
       PrintChildren(L"dialog.control", found);
       PostMessageW(GetDlgItem(found, IDOK), BM_CLICK, 0, 0);
-      if (!WaitFor(5000, [&] { return !IsWindow(found); })) Fail(L"the dialog did not close");
+      if (!WaitFor(kSettleMs, [&] { return !IsWindow(found); })) Fail(L"the dialog did not close");
     } else if (step == L"window") {
       std::wstring caption = next();
       DWORD timeout = number();
@@ -291,8 +332,16 @@ int wmain(int argc, wchar_t** argv) {
     } else if (step == L"wait-gone") {
       DWORD timeout = number();
       HWND window = Main();
-      if (!WaitFor(timeout, [&] { return !IsWindow(window); })) Fail(L"the main window is still there");
+      HWND box = nullptr;
+      if (!WaitFor(timeout, [&] {
+            box = IsWindow(window) ? FindTopLevel(IsOwnedDialog, L"", window) : nullptr;
+            return box || !IsWindow(window);
+          }))
+        Fail(L"the main window is still there");
+      if (box) Fail(L"a box showed before the main window went: " + BoxText(box));
       Print(L"main", L"gone");
+    } else if (step == L"windows") {
+      PrintWindows();
     } else if (step == L"sleep") {
       Sleep(number());
     } else {
