@@ -1,7 +1,7 @@
 // Open: shows the report in the program the system associates with .html
 // files, found through a probe file of that type.
 #include "app/QuorbelDlg.h"
-#include "platform/BoundedText.h"
+#include "engine/FormatBounded.h"
 #include "platform/File.h"
 #include "platform/Shell.h"
 #include "platform/UniqueHandle.h"
@@ -51,34 +51,37 @@ BOOL CQuorbelDlg::GetSpecialFolderPath(int folder, char16_t* path, int capacity)
   {
     ShellAllocator raw = nullptr;
     if (SHGetMalloc(&raw) < 0) {
-      lstrcpynW(path, u"", capacity);
+      FormatBounded(path, static_cast<std::size_t>(capacity), u"");
       return FALSE;
     }
     allocator.reset(raw);
   }
   ItemIdListOwner list(allocator.get());
   if (SHGetSpecialFolderLocation(nullptr, folder, list.put()) < 0) {
-    lstrcpynW(path, u"", capacity);
+    FormatBounded(path, static_cast<std::size_t>(capacity), u"");
     return FALSE;
   }
   char16_t found[MAX_PATH] = {};
   if (!SHGetPathFromIDListW(list.get(), found)) {
-    lstrcpynW(path, u"", capacity);
+    FormatBounded(path, static_cast<std::size_t>(capacity), u"");
     return FALSE;
   }
-  lstrcpynW(path, found, capacity);
+  FormatBounded(path, static_cast<std::size_t>(capacity), u"%s", found);
   return TRUE;
 }
 
 void CQuorbelDlg::OpenReportInViewer(CString reportPath) {
+  char16_t folder[MAX_PATH] = {};
   char16_t probePath[MAX_PATH] = {};
   char16_t viewerPath[MAX_PATH] = {};
 
-  if (!GetSpecialFolderPath(CSIDL_APPDATA, probePath, MAX_PATH))
-    StringCchCopyW(probePath, kProbeCapacity, u"C:\\");
-  // Appended even after a folder text that ends in a backslash.
-  StringCchCatW(probePath, kProbeCapacity, u"\\");
-  StringCchCatW(probePath, kProbeCapacity, u"qorbeltp.html");
+  if (!GetSpecialFolderPath(CSIDL_APPDATA, folder, MAX_PATH)) FormatBounded(folder, MAX_PATH, u"C:\\");
+  // The backslash even after a folder text that ends in one; the whole is cut
+  // to the probe's capacity. A folder that fills that capacity has no room
+  // after it and stays the probe path as it is: no probe is made of it.
+  if (std::char_traits<char16_t>::length(folder) >= kProbeCapacity)
+    FormatBounded(probePath, MAX_PATH, u"%s", folder);
+  else FormatBounded(probePath, kProbeCapacity, u"%s\\qorbeltp.html", folder);
 
   bool launched = false;
   std::uint32_t probeError = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/LinkName.h"
 #include "platform/UniqueHandle.h"
 
 // 0 is success; callers test only zero against nonzero.
@@ -52,12 +53,13 @@ struct ZipHandle {
 };
 
 // A new handle, or none when the file cannot be opened as an archive.
-ZipHandle* OpenArchive(const char16_t* path);
+ZipHandle* OpenArchive(const char16_t* path) QUORBEL_LINK_NAME(OpenArchive);
 // The same, and why there is none: ZRES_OUT_OF_MEMORY when memory ran out,
 // ZRES_FILE_FAILED when the file could not be opened or read (fileError, if
 // given, then holds the system's error; else ERROR_SUCCESS), else
 // ZRES_BAD_ARGUMENT for every file that is not an archive (or no path).
-ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* fileError = nullptr);
+ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* fileError = nullptr)
+    QUORBEL_LINK_NAME(OpenArchiveWithReason);
 // index -1 is the count query; 0 and up ask for that entry. entry's index,
 // name and uncompressedSize are cleared first, whatever happens next.
 // ZRES_FILE_FAILED when a read of the file failed during the request.

@@ -153,13 +153,13 @@ lines += [
     "",
     "The last row: 131,072 distinct extensions of 17 blocks, each `aa` or `b@`, which",
     "all have one class-library string hash and so all fall in one of the 17 buckets",
-    "(the lookup index hashes keys its own way).",
+    "(the map under the table hashes keys its own way).",
     "",
     "A `distinct` entry costs more than a `one` entry because each adds a row to the",
     "report: most of that time is the report's conversion to the code page.",
 ]
 if any(key[0] == "before" for key in times):
-    lines += ["", "An earlier build (lookups along the 17 chains), on the same drives:", "",
+    lines += ["", "An earlier build, on the same drives:", "",
               "| entries | one extension: s | µs/entry | distinct: s | µs/entry |", "|---:|---:|---:|---:|---:|"]
     for n in (10000, 100000):
         if ("before", "one", n) not in times:
@@ -171,7 +171,7 @@ if wine:
     lines += ["", "Quorbel.exe under Wine (`bench/wine_scan.sh`, one run, Wine's start-up included) on",
               "one archive of the 150,000 numbered logs `logs/app.log.0` ... `logs/app.log.149999`:", ""]
     lines += ["| build | s |", "|---|---:|"]
-    names = {"ours": "this one", "before": "earlier (lookups along the 17 chains)"}
+    names = {"ours": "this one", "before": "earlier"}
     lines += [f"| {names[label]} | {seconds:.1f} |" for label, seconds in wine]
 cpu = ""
 try:

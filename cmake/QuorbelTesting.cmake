@@ -58,3 +58,27 @@ function(quorbel_add_test name)
       TIMEOUT 600)
   endif()
 endfunction()
+
+# quorbel_wrap_doubles(TARGET source...)
+# Links whoever links TARGET with --wrap for every call that the given doubles
+# stand in for: each __wrap_<name> that one of the sources defines (services
+# carry plain link names, platform/LinkName.h), so that a name is written in
+# the double and in no build file.
+function(quorbel_wrap_doubles target)
+  set(symbols "")
+  foreach(source ${ARGN})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(STRINGS ${source} lines REGEX "__wrap_[A-Za-z0-9_]+\\(")
+    foreach(line ${lines})
+      string(REGEX MATCHALL "__wrap_[A-Za-z0-9_]+\\(" names "${line}")
+      foreach(name ${names})
+        string(REGEX REPLACE "^__wrap_([A-Za-z0-9_]+)\\($" "\\1" symbol "${name}")
+        list(APPEND symbols ${symbol})
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES symbols)
+  foreach(symbol ${symbols})
+    target_link_options(${target} INTERFACE -Wl,--wrap=${symbol})
+  endforeach()
+endfunction()

@@ -1,13 +1,15 @@
 #pragma once
-// The per-extension statistics: one record per lower-cased extension, kept in
-// a hash table whose iteration order is the order of the report's rows. That
-// order follows from the hash, the 17 buckets that never grow and a new key
-// going to the head of its chain, so all three are kept as the class library's
-// CMap has them. Lookups go through a second index of the same nodes, which
-// grows with the keys, so that a drive of many distinct extensions does not
-// walk chains of a seventeenth of them.
+// The per-extension statistics: one record per lower-cased extension, in a
+// standard hash map. The report's rows keep the order the class library's
+// CMap of 17 buckets gave them, which follows from one rule: rows by
+// HashKey(key) % 17 ascending, and within one bucket the newest key first.
+// Each record keeps its bucket and how many keys that bucket had before it,
+// and the order is laid out from them when the table is walked.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -19,39 +21,41 @@ struct ExtensionStat {
 };
 
 class ExtensionStatMap {
-  struct Node;
+  struct Record {
+    ExtensionStat value;
+    std::uint32_t earlierInBucket;  // keys of the same bucket inserted before this one
+    std::uint8_t bucket;
+  };
+  // Marked as cheap (it is noexcept and not the standard's own), so the map
+  // keeps no copy of each key's hash: a node is smaller by a word.
+  struct KeyHash {
+    std::size_t operator()(const std::u16string& key) const noexcept;
+  };
+  using Table = std::unordered_map<std::u16string, Record, KeyHash>;
 
  public:
   static constexpr std::uint32_t kBucketCount = 17;
-  static constexpr int kBlockSize = 10;
 
   // Where an iteration stands; nullptr is "no position".
-  using Position = const Node*;
-  // Where the table's node blocks and index come from: nullptr when there is
-  // no memory. Given back with ::operator delete.
-  using Allocate = void* (*)(std::size_t bytes);
+  using Position = const Table::value_type* const*;
 
-  ExtensionStatMap();
-  explicit ExtensionStatMap(Allocate allocate);
-  ~ExtensionStatMap();
+  ExtensionStatMap() = default;
   ExtensionStatMap(const ExtensionStatMap&) = delete;
   ExtensionStatMap& operator=(const ExtensionStatMap&) = delete;
 
   // The class library's HashKey for UTF-16 text: value * 33 + unit, wrapping.
   static std::uint32_t HashKey(const char16_t* key);
 
-  int GetCount() const { return count_; }
-  bool IsEmpty() const { return count_ == 0; }
-  // Whether the bucket array exists yet (it is made by the first insertion).
-  bool HasBuckets() const { return buckets_ != nullptr; }
+  int GetCount() const { return static_cast<int>(table_.size()); }
+  bool IsEmpty() const { return table_.empty(); }
 
   // Empties the table and gives its memory back; it is as new, short of
   // nothing (each scan starts from an empty one).
   void RemoveAll();
 
   bool Lookup(const char16_t* key, ExtensionStat& value) const;
-  // The record of the key, inserted all zero at the head of its bucket when
-  // absent. For tests that fill a table by hand, which link its definition
+  // The record of the key, inserted all zero when absent. For tests that fill
+  // a table by hand, which link its definition
   // (tests/support/ExtensionStatMapFilling.cpp): it ends the program when
   // memory runs out, where Update reports it.
   ExtensionStat& operator[](const char16_t* key);
@@ -66,42 +70,21 @@ class ExtensionStatMap {
   // of it for good.
   bool OutOfMemory() const { return outOfMemory_; }
 
-  // Buckets 0 to 16, each chain from its head; nullptr when the table is empty.
+  // The first row; nullptr when the table is empty, or when the order found
+  // no memory (the shortage is then noted). Lays the rows out anew, so a key
+  // inserted since an earlier walk is in its place.
   Position GetStartPosition() const;
   // The entry at position, and the position after it (nullptr after the last).
   void GetNextAssoc(Position& position, CString& key, ExtensionStat& value) const;
 
  private:
-  struct Node {
-    Node* next;
-    std::uint32_t bucket;
-    // The key's index hash, so that the index grows without reading keys and
-    // a probe passes over other keys without comparing their text.
-    std::uint32_t probe;
-    CString key;
-    ExtensionStat value;
-  };
-  struct Block;
-  struct Hashes {
-    std::uint32_t hash;   // HashKey's, whose remainder by 17 is the bucket
-    std::uint32_t probe;  // the index's
-  };
+  // The key's record, inserted all zero when absent (`inserted` then true);
+  // nullptr when a new key found no memory, the table then as it was.
+  Record* Find(const std::u16string& key, bool& inserted);
 
-  static Hashes HashesOf(const char16_t* key);
-  Node* Find(const char16_t* key, std::uint32_t probe) const;
-  Node* Insert(const char16_t* key, Hashes hashes);
-  bool MakeRoom();
-  static std::size_t FreeSlot(Node* const* index, std::size_t slots, std::uint32_t probe);
-  Node* TakeNode();
-
-  Allocate allocate_;
-  Node** buckets_ = nullptr;
-  int count_ = 0;
-  Node* free_ = nullptr;
-  Block* blocks_ = nullptr;
-  // Open addressing over the same nodes: a power of two of slots, at most
-  // three quarters used, nullptr for a free slot.
-  Node** index_ = nullptr;
-  std::size_t indexSlots_ = 0;
+  Table table_;
+  std::uint32_t keysInBucket_[kBucketCount] = {};
+  // The rows of the latest walk; given back when a key is inserted.
+  mutable std::vector<const Table::value_type*> order_;
   bool outOfMemory_ = false;
 };

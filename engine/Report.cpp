@@ -4,8 +4,8 @@
 // table. A piece ends only between rows: no character is ever cut. A key's
 // characters that the ANSI code page cannot hold are written as character
 // references, so no name is printed as another.
-#include <cstdarg>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -26,31 +26,6 @@ constexpr char16_t kNoItems[] = u"항목이 없습니다.";
 // Code units gathered before a piece is written: at most 128 KiB once
 // converted, even at four bytes a unit.
 constexpr std::size_t kPieceUnits = 32 * 1024;
-
-// The row format with its integer conversions taking 64-bit values ("%d"
-// becomes "%llu"), since the count and the total no longer fit an int. False
-// when the format's conversions are not the ones a row is filled with, in
-// order: the key, the ratio, the count, the total.
-bool WidenRowFormat(const CString& format, std::u16string& widened) {
-  static constexpr char16_t kExpected[] = {u's', u'f', u'd', u'd'};
-  widened.clear();
-  std::size_t conversion = 0;
-  for (const char16_t* p = format.GetString(); *p; ++p) {
-    widened += *p;
-    if (*p != u'%') continue;
-    ++p;
-    if (*p == u'%') {
-      widened += *p;
-      continue;
-    }
-    for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'.' || (*p >= u'0' && *p <= u'9'); ++p)
-      widened += *p;
-    if (conversion == sizeof kExpected / sizeof kExpected[0] || *p != kExpected[conversion]) return false;
-    widened += *p == u'd' ? u"llu" : std::u16string(1, *p);
-    ++conversion;
-  }
-  return true;
-}
 
 // The key as HTML text: its markup characters as character references. The
 // string is reused from row to row.
@@ -165,27 +140,22 @@ class PieceWriter {
   }
 
   // Formats straight into the piece; a text that does not fit in what is left
-  // goes into the next one.
-  void AddFormatted(const char16_t* format, ...) {
+  // goes into the next one, and one longer than a piece is a piece of its own.
+  void AddFormatted(const char16_t* format, std::initializer_list<FormatValue> values) {
     if (!ok()) return;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      std::va_list args;
-      va_start(args, format);
-      const int length = FormatTextBounded(units_.get() + used_, kPieceUnits - used_, format, args);
-      va_end(args);
-      if (length >= 0 && static_cast<std::size_t>(length) <= kPieceUnits - used_) {
-        used_ += static_cast<std::size_t>(length);
-        return;
-      }
-      if (used_ == 0) break;
-      Flush();
-      if (!ok()) return;
+    const std::size_t length = FormatText(units_.get() + used_, kPieceUnits - used_, format, values);
+    if (length <= kPieceUnits - used_) {
+      used_ += length;
+      return;
     }
-    std::va_list args;
-    va_start(args, format);
+    Flush();
+    if (!ok()) return;
+    if (length <= kPieceUnits) {
+      used_ = FormatText(units_.get(), kPieceUnits, format, values);
+      return;
+    }
     CString whole;
-    whole.FormatV(format, args);
-    va_end(args);
+    whole.FormatValues(format, values);
     Add(whole.GetString(), static_cast<std::size_t>(whole.GetLength()));
   }
 
@@ -255,21 +225,21 @@ ScanEnd CQuorbelDlg::WriteReport() {
   header.LoadString(IDS_REPORT_HEADER);
   rowFormat.LoadString(IDS_REPORT_ROW);
   footer.LoadString(IDS_REPORT_FOOTER);
-  std::u16string format;
-  if (!WidenRowFormat(rowFormat, format)) return ScanEnd::kReportNotWritten;
 
   out.Add(header.GetString(), static_cast<std::size_t>(header.GetLength()));
   CString key;
   std::u16string escaped;
   KeyReferences references;
   ExtensionStat stat{};
-  for (ExtensionStatMap::Position position = m_stats.GetStartPosition(); position && out.ok();) {
+  ExtensionStatMap::Position position = m_stats.GetStartPosition();
+  // The rows' order found no memory: without them the report would claim an empty table.
+  if (!position) return ScanEnd::kOutOfMemory;
+  while (position && out.ok()) {
     m_stats.GetNextAssoc(position, key, stat);
     // The markup first, so that a key's own '&' never reads as a reference.
     EscapeMarkup(key, escaped);
-    out.AddFormatted(
-        format.c_str(), references.Make(escaped).c_str(), static_cast<double>(stat.averageRatio) * 100.0,
-        static_cast<unsigned long long>(stat.occurrences), static_cast<unsigned long long>(stat.totalSize));
+    out.AddFormatted(rowFormat, {references.Make(escaped), static_cast<double>(stat.averageRatio) * 100.0,
+                                 stat.occurrences, stat.totalSize});
   }
   out.Add(footer.GetString(), static_cast<std::size_t>(footer.GetLength()));
   return out.Finish() ? ScanEnd::kFinished : ScanEnd::kReportNotWritten;

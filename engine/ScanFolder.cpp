@@ -23,7 +23,6 @@
 #include "platform/FolderListing.h"
 #include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
-#include "platform/Text.h"
 #include "platform/Window.h"
 
 using namespace platform;
@@ -130,7 +129,7 @@ class Walk {
     }
     const Level level = {patternUnits - 2, entries_.size(), entries_.size(), entries_.size(), names_.size()};
     do {
-      const std::size_t units = TextLength(found.name);
+      const std::size_t units = std::char_traits<char16_t>::length(found.name);
       entries_.push_back(
           {found.attributes, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(units)});
       names_.insert(names_.end(), found.name, found.name + units + 1);

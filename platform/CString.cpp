@@ -1,21 +1,16 @@
 #include "platform/CString.h"
 
 #include "platform/Resources.h"
-#include "platform/TextFormat.h"
 
 BOOL CString::LoadString(UINT id) {
   text_ = platform::LoadStringResource(id);
   return text_.empty() ? FALSE : TRUE;
 }
 
-void CString::Format(const char16_t* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  FormatV(format, args);
-  va_end(args);
+void CString::FormatValues(const char16_t* format, std::initializer_list<platform::FormatValue> values) {
+  text_.resize(platform::FormatText(nullptr, 0, format, values));
+  platform::FormatText(text_.data(), text_.size(), format, values);
 }
-
-void CString::FormatV(const char16_t* format, std::va_list args) { text_ = platform::FormatText(format, args); }
 
 CString& CString::TrimRight(const char16_t* set) {
   std::size_t end = text_.size();

@@ -1,9 +1,10 @@
 #pragma once
 // The class library's string: UTF-16 text with value semantics.
-#include <cstdarg>
+#include <initializer_list>
 #include <string>
 
 #include "platform/Afx.h"
+#include "platform/TextFormat.h"
 
 class CString {
  public:
@@ -46,8 +47,12 @@ class CString {
 
   // The text of a string resource; FALSE (and empty) when there is none.
   BOOL LoadString(UINT id);
-  void Format(const char16_t* format, ...);
-  void FormatV(const char16_t* format, std::va_list args);
+  // The directives of platform/TextFormat.h: %s, %d, %f and %%.
+  template <typename... Values>
+  void Format(const char16_t* format, const Values&... values) {
+    FormatValues(format, {platform::FormatValue(values)...});
+  }
+  void FormatValues(const char16_t* format, std::initializer_list<platform::FormatValue> values);
   // Removes the whole trailing run of units that belong to the set.
   CString& TrimRight(const char16_t* set);
   CString& TrimRight(char16_t unit);

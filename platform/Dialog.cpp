@@ -8,7 +8,6 @@
 #include "platform/DialogTemplateOrigin.h"
 #include "platform/MemoryShortage.h"
 #include "platform/Resources.h"
-#include "platform/WinApp.h"
 #include "platform/WindowPlacement.h"
 
 using namespace platform;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Handle.h"
+#include "platform/LinkName.h"
 
 namespace platform {
 
@@ -63,13 +64,16 @@ constexpr std::uint32_t FILE_END = 2;
 
 constexpr int MAX_PATH = 260;
 
+// The calls marked with a link name are the ones the test programs stand in
+// for (platform/testing/FileServicesDouble.cpp, and on host the memory file).
 // No security attributes and no template file: this system never passes any.
 Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
-                   std::uint32_t attributes);
-bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read);
-bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written);
+                   std::uint32_t attributes) QUORBEL_LINK_NAME(CreateFileW);
+bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) QUORBEL_LINK_NAME(ReadFile);
+bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written)
+    QUORBEL_LINK_NAME(WriteFile);
 bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin);
-bool GetFileSizeEx(Handle file, std::int64_t* size);
+bool GetFileSizeEx(Handle file, std::int64_t* size) QUORBEL_LINK_NAME(GetFileSizeEx);
 // What a handle says of its file: which volume and which file of it, and its
 // attributes. Two handles name the same file when all three numbers agree.
 struct FileInformation {
@@ -80,8 +84,8 @@ struct FileInformation {
 };
 bool GetFileInformationByHandle(Handle file, FileInformation* information);
 // Ends the file at its current position.
-bool SetEndOfFile(Handle file);
-bool CloseHandle(Handle handle);
+bool SetEndOfFile(Handle file) QUORBEL_LINK_NAME(SetEndOfFile);
+bool CloseHandle(Handle handle) QUORBEL_LINK_NAME(CloseHandle);
 bool DeleteFileW(const char16_t* path);
 bool CreateDirectoryW(const char16_t* path);
 bool RemoveDirectoryW(const char16_t* path);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Handle.h"
+#include "platform/LinkName.h"
 
 namespace platform {
 
@@ -17,8 +18,8 @@ struct FindData {
 
 // pattern is a folder path followed by "\*". Gives a listing handle or
 // INVALID_HANDLE_VALUE; a drive root lists no "." and "..".
-Handle FindFirstFileW(const char16_t* pattern, FindData* data);
-bool FindNextFileW(Handle find, FindData* data);
-bool FindClose(Handle find);
+Handle FindFirstFileW(const char16_t* pattern, FindData* data) QUORBEL_LINK_NAME(FindFirstFileW);
+bool FindNextFileW(Handle find, FindData* data) QUORBEL_LINK_NAME(FindNextFileW);
+bool FindClose(Handle find) QUORBEL_LINK_NAME(FindClose);
 
 }  // namespace platform

@@ -9,7 +9,9 @@ using Handle = void*;
 using WindowHandle = void*;
 using IconHandle = void*;
 
-// A handle that holds nothing, as the Windows services give it.
-inline Handle const INVALID_HANDLE_VALUE = reinterpret_cast<Handle>(static_cast<std::intptr_t>(-1));
+// A handle that holds nothing, as the Windows services give it, and the number
+// it is made from (which the constants check compares).
+constexpr std::intptr_t kInvalidHandleNumber = -1;
+inline Handle const INVALID_HANDLE_VALUE = reinterpret_cast<Handle>(kInvalidHandleNumber);
 
 }  // namespace platform

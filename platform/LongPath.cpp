@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/CString.h"
+
 namespace platform {
 
 const char16_t* SystemPath(char16_t* room, std::size_t units) {

@@ -5,7 +5,9 @@
 // and hands the names to the file system as they are, untrimmed.
 #include <cstddef>
 
-#include "platform/CString.h"
+// The class library's string, for the one operation that takes it: the
+// services that use the limits below need nothing of the class library.
+class CString;
 
 namespace platform {
 

@@ -22,8 +22,6 @@ class CWinApp : public CCmdTarget {
 };
 
 CWinApp* AfxGetApp();
-// The application's main window, or null.
-CWnd* AfxGetMainWnd();
 void AfxEnableControlContainer();
 
 // A modal box with the text and an OK button, owned as a modal dialog is

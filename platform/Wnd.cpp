@@ -4,7 +4,6 @@
 
 #include "platform/Centring.h"
 #include "platform/Paint.h"
-#include "platform/WinApp.h"
 #include "platform/WindowPlacement.h"
 
 using namespace platform;

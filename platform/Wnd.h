@@ -62,3 +62,7 @@ class CComboBox : public CWnd {
   int AddString(const char16_t* text);
   void GetLBText(int index, CString& text) const;
 };
+
+// The application's main window, or null. The application object (WinApp.h)
+// sets it; the windows below it ask for it, to pick an owner.
+CWnd* AfxGetMainWnd();

@@ -8,7 +8,6 @@
 
 #include "platform/File.h"
 #include "platform/Icon.h"
-#include "platform/Text.h"
 #include "platform/host/HostErrors.h"
 
 namespace platform::host {

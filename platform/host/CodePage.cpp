@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -17,7 +18,6 @@
 #include <unistd.h>
 
 #include "platform/File.h"
-#include "platform/Text.h"
 #include "platform/host/HostCodePage.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostLocale.h"
@@ -322,7 +322,8 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
     SetLastError(host::kErrorInvalidParameter);
     return 0;
   }
-  const std::size_t units = length < 0 ? TextLength(text) + 1 : static_cast<std::size_t>(length);
+  const std::size_t units =
+      length < 0 ? std::char_traits<char16_t>::length(text) + 1 : static_cast<std::size_t>(length);
   Sink<char> sink{out, static_cast<std::size_t>(capacity)};
   if (table) Utf16ToPage(*table, (flags & WC_NO_BEST_FIT_CHARS) == 0, text, units, sink, &usedDefault);
   else Utf16ToUtf8(text, units, sink);

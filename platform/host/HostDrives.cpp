@@ -10,7 +10,6 @@
 
 #include "platform/File.h"
 #include "platform/LongPath.h"
-#include "platform/Text.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostUtf.h"
 
@@ -124,7 +123,7 @@ bool Resolve(const char16_t* path, std::size_t length, bool endsPath, NativePath
   // that form up to its own limit; the whole text counts (for a listing, the
   // pattern too). Wine takes both, so this is where a walk that forgets the
   // long form is seen.
-  const std::size_t whole = TextLength(path);
+  const std::size_t whole = std::char_traits<char16_t>::length(path);
   const bool longForm = whole >= kLongPathPrefixUnits &&
                         std::char_traits<char16_t>::compare(path, kLongPathPrefix, kLongPathPrefixUnits) == 0;
   if (longForm ? whole >= kLongPathUnits : NeedsLongForm(whole)) {
@@ -227,7 +226,7 @@ bool ResolvePath(const char16_t* path, std::size_t length, NativePath* out) {
 }
 
 bool ResolvePath(const char16_t* path, NativePath* out) {
-  return Resolve(path, path ? TextLength(path) : 0, true, out);
+  return Resolve(path, path ? std::char_traits<char16_t>::length(path) : 0, true, out);
 }
 
 }  // namespace platform::host

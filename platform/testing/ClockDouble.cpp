@@ -7,12 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/testing/HeldClock.h"
 
-// The call's link name: the same on both targets, whose C++ names mangle alike.
-#define QUORBEL_GET_TICK_COUNT _ZN8platform14GetTickCount64Ev
-#define QUORBEL_JOIN(a, b) a##b
-#define REAL(name) QUORBEL_JOIN(__real_, name)
-#define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
-
 namespace {
 
 // The test programs run the code under test on one thread.
@@ -24,11 +18,11 @@ platform::testing::HeldClock*& Held() {
 }  // namespace
 
 extern "C" {
-std::uint64_t REAL(QUORBEL_GET_TICK_COUNT)();
+std::uint64_t __real_quorbel_GetTickCount64();
 
-std::uint64_t DOUBLE(QUORBEL_GET_TICK_COUNT)() {
+std::uint64_t __wrap_quorbel_GetTickCount64() {
   if (platform::testing::HeldClock* clock = Held()) return clock->Read();
-  return REAL(QUORBEL_GET_TICK_COUNT)();
+  return __real_quorbel_GetTickCount64();
 }
 }
 

@@ -1,5 +1,5 @@
 // The file services as the test programs link them: each call below stands in
-// for the platform's own (the linker's --wrap, set by quorbel_platform_testing)
+// for the platform's own (the linker's --wrap, set by quorbel_platform_doubles)
 // and hands over to it, counting opens and reads, keeping the largest write,
 // clipping writes to a test's disk room, and refusing to end a file, to open
 // one or to read when a test asks. The program itself links the services alone.
@@ -15,28 +15,13 @@
 #include "platform/host/testing/MemoryFile.h"
 #endif
 
-// The services' link names: the same on both targets, whose C++ names mangle alike.
-#define QUORBEL_CREATE_FILE _ZN8platform11CreateFileWEPKDsjjjj
-#define QUORBEL_READ_FILE _ZN8platform8ReadFileEPvS0_jPj
-#define QUORBEL_WRITE_FILE _ZN8platform9WriteFileEPvPKvjPj
-#define QUORBEL_SET_END_OF_FILE _ZN8platform12SetEndOfFileEPv
-#define QUORBEL_CLOSE_HANDLE _ZN8platform11CloseHandleEPv
-#define QUORBEL_GET_FILE_SIZE _ZN8platform13GetFileSizeExEPvPl
-#define QUORBEL_JOIN(a, b) a##b
-#define REAL(name) QUORBEL_JOIN(__real_, name)
-#define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
-
 using platform::Handle;
 
 extern "C" {
-Handle REAL(QUORBEL_CREATE_FILE)(const char16_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
-bool REAL(QUORBEL_READ_FILE)(Handle, void*, std::uint32_t, std::uint32_t*);
-bool REAL(QUORBEL_WRITE_FILE)(Handle, const void*, std::uint32_t, std::uint32_t*);
-bool REAL(QUORBEL_SET_END_OF_FILE)(Handle);
-#ifndef _WIN32
-bool REAL(QUORBEL_CLOSE_HANDLE)(Handle);
-bool REAL(QUORBEL_GET_FILE_SIZE)(Handle, std::int64_t*);
-#endif
+Handle __real_quorbel_CreateFileW(const char16_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+bool __real_quorbel_ReadFile(Handle, void*, std::uint32_t, std::uint32_t*);
+bool __real_quorbel_WriteFile(Handle, const void*, std::uint32_t, std::uint32_t*);
+bool __real_quorbel_SetEndOfFile(Handle);
 }
 
 namespace {
@@ -74,18 +59,18 @@ Record& TheRecord() {
 
 extern "C" {
 
-Handle DOUBLE(QUORBEL_CREATE_FILE)(const char16_t* path, std::uint32_t access, std::uint32_t share,
-                                   std::uint32_t disposition, std::uint32_t attributes) {
+Handle __wrap_quorbel_CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share,
+                                  std::uint32_t disposition, std::uint32_t attributes) {
   Record& record = TheRecord();
   ++record.opens;
   if (record.openError != 0 && EndsIn(path, record.openRefusedEnd)) {
     platform::SetLastError(record.openError);
     return platform::INVALID_HANDLE_VALUE;
   }
-  return REAL(QUORBEL_CREATE_FILE)(path, access, share, disposition, attributes);
+  return __real_quorbel_CreateFileW(path, access, share, disposition, attributes);
 }
 
-bool DOUBLE(QUORBEL_READ_FILE)(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
   Record& record = TheRecord();
   ++record.reads;
   if (record.readError != 0) {
@@ -97,10 +82,10 @@ bool DOUBLE(QUORBEL_READ_FILE)(Handle file, void* buffer, std::uint32_t size, st
     }
     --record.readsAllowed;
   }
-  return REAL(QUORBEL_READ_FILE)(file, buffer, size, read);
+  return __real_quorbel_ReadFile(file, buffer, size, read);
 }
 
-bool DOUBLE(QUORBEL_WRITE_FILE)(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
+bool __wrap_quorbel_WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
   Record& record = TheRecord();
   if (size > record.largestWrite) record.largestWrite = size;
 #ifndef _WIN32
@@ -110,7 +95,7 @@ bool DOUBLE(QUORBEL_WRITE_FILE)(Handle file, const void* data, std::uint32_t siz
   const bool full = size > record.diskRoom;
   const std::uint32_t asked = full ? static_cast<std::uint32_t>(record.diskRoom) : size;
   std::uint32_t put = 0;
-  bool ok = REAL(QUORBEL_WRITE_FILE)(file, data, asked, &put);
+  bool ok = __real_quorbel_WriteFile(file, data, asked, &put);
   if (record.diskRoom != kNoLimit) record.diskRoom -= put;
   if (ok && full) {
     platform::SetLastError(platform::ERROR_DISK_FULL);
@@ -120,25 +105,13 @@ bool DOUBLE(QUORBEL_WRITE_FILE)(Handle file, const void* data, std::uint32_t siz
   return ok;
 }
 
-bool DOUBLE(QUORBEL_SET_END_OF_FILE)(Handle file) {
+bool __wrap_quorbel_SetEndOfFile(Handle file) {
   if (TheRecord().endOfFileRefusals > 0) {
     platform::SetLastError(platform::ERROR_ACCESS_DENIED);
     return false;
   }
-  return REAL(QUORBEL_SET_END_OF_FILE)(file);
+  return __real_quorbel_SetEndOfFile(file);
 }
-
-#ifndef _WIN32
-bool DOUBLE(QUORBEL_CLOSE_HANDLE)(Handle handle) {
-  if (platform::host::IsMemoryFile(handle)) return platform::host::CloseMemoryFile(handle);
-  return REAL(QUORBEL_CLOSE_HANDLE)(handle);
-}
-
-bool DOUBLE(QUORBEL_GET_FILE_SIZE)(Handle file, std::int64_t* size) {
-  if (platform::host::IsMemoryFile(file)) return platform::host::GetMemoryFileSize(file, size);
-  return REAL(QUORBEL_GET_FILE_SIZE)(file, size);
-}
-#endif
 
 }  // extern "C"
 

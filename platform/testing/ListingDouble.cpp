@@ -17,21 +17,13 @@
 #include "platform/LongPath.h"
 #include "platform/testing/ListingFaults.h"
 
-// The listing's link names: the same on both targets, whose C++ names mangle alike.
-#define QUORBEL_FIND_FIRST _ZN8platform14FindFirstFileWEPKDsPNS_8FindDataE
-#define QUORBEL_FIND_NEXT _ZN8platform13FindNextFileWEPvPNS_8FindDataE
-#define QUORBEL_FIND_CLOSE _ZN8platform9FindCloseEPv
-#define QUORBEL_JOIN(a, b) a##b
-#define REAL(name) QUORBEL_JOIN(__real_, name)
-#define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
-
 using platform::FindData;
 using platform::Handle;
 
 extern "C" {
-Handle REAL(QUORBEL_FIND_FIRST)(const char16_t*, FindData*);
-bool REAL(QUORBEL_FIND_NEXT)(Handle, FindData*);
-bool REAL(QUORBEL_FIND_CLOSE)(Handle);
+Handle __real_quorbel_FindFirstFileW(const char16_t*, FindData*);
+bool __real_quorbel_FindNextFileW(Handle, FindData*);
+bool __real_quorbel_FindClose(Handle);
 }
 
 namespace {
@@ -84,35 +76,35 @@ void Fail(Fault& fault) {
 
 extern "C" {
 
-Handle DOUBLE(QUORBEL_FIND_FIRST)(const char16_t* pattern, FindData* data) {
-  if (!IsPlantedFolder(pattern)) return REAL(QUORBEL_FIND_FIRST)(pattern, data);
+Handle __wrap_quorbel_FindFirstFileW(const char16_t* pattern, FindData* data) {
+  if (!IsPlantedFolder(pattern)) return __real_quorbel_FindFirstFileW(pattern, data);
   Fault& fault = TheFault();
   if (fault.entries == 0) {
     Fail(fault);
     return platform::INVALID_HANDLE_VALUE;
   }
   fault.read.assign(1, FindData{});
-  Handle find = REAL(QUORBEL_FIND_FIRST)(pattern, &fault.read[0]);
+  Handle find = __real_quorbel_FindFirstFileW(pattern, &fault.read[0]);
   if (find == platform::INVALID_HANDLE_VALUE) return find;
   fault.endedEarly = false;
   while (fault.read.size() < fault.entries) {
     FindData next{};
-    if (!REAL(QUORBEL_FIND_NEXT)(find, &next)) {
+    if (!__real_quorbel_FindNextFileW(find, &next)) {
       fault.endedEarly = true;
       break;
     }
     fault.read.push_back(next);
   }
-  REAL(QUORBEL_FIND_CLOSE)(find);
+  __real_quorbel_FindClose(find);
   fault.open = true;
   fault.given = 1;
   *data = fault.read[0];
   return PlantedHandle();
 }
 
-bool DOUBLE(QUORBEL_FIND_NEXT)(Handle find, FindData* data) {
+bool __wrap_quorbel_FindNextFileW(Handle find, FindData* data) {
   Fault& fault = TheFault();
-  if (find != PlantedHandle() || !fault.open) return REAL(QUORBEL_FIND_NEXT)(find, data);
+  if (find != PlantedHandle() || !fault.open) return __real_quorbel_FindNextFileW(find, data);
   if (fault.given < fault.read.size()) {
     *data = fault.read[fault.given++];
     return true;
@@ -125,9 +117,9 @@ bool DOUBLE(QUORBEL_FIND_NEXT)(Handle find, FindData* data) {
   return false;
 }
 
-bool DOUBLE(QUORBEL_FIND_CLOSE)(Handle find) {
+bool __wrap_quorbel_FindClose(Handle find) {
   Fault& fault = TheFault();
-  if (find != PlantedHandle()) return REAL(QUORBEL_FIND_CLOSE)(find);
+  if (find != PlantedHandle()) return __real_quorbel_FindClose(find);
   fault.open = false;
   return true;
 }

@@ -1,5 +1,5 @@
 // The shell as the test programs link them: each call below stands in for the
-// platform's own (the linker's --wrap, set by quorbel_platform_testing). The
+// platform's own (the linker's --wrap, set by quorbel_platform_doubles). The
 // special folder is found by the platform's shell and counted, unless a test
 // names the folder or makes a step fail; associations and launches are the
 // test's alone, so that no test starts a program. The program itself links
@@ -12,28 +12,16 @@
 #include "platform/File.h"
 #include "platform/Shell.h"
 
-// The calls' link names: the same on both targets, whose C++ names mangle alike.
-#define QUORBEL_SH_GET_MALLOC _ZN8platform11SHGetMallocEPPv
-#define QUORBEL_ALLOCATOR_FREE _ZN8platform18ShellAllocatorFreeEPvS0_
-#define QUORBEL_ALLOCATOR_RELEASE _ZN8platform21ShellAllocatorReleaseEPv
-#define QUORBEL_FOLDER_LOCATION _ZN8platform26SHGetSpecialFolderLocationEPviPS0_
-#define QUORBEL_PATH_FROM_LIST _ZN8platform20SHGetPathFromIDListWEPvPDs
-#define QUORBEL_FIND_EXECUTABLE _ZN8platform15FindExecutableWEPKDsS1_PDs
-#define QUORBEL_SHELL_EXECUTE _ZN8platform13ShellExecuteWEPvPKDsS2_S2_S2_i
-#define QUORBEL_JOIN(a, b) a##b
-#define REAL(name) QUORBEL_JOIN(__real_, name)
-#define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
-
 using platform::ItemIdList;
 using platform::ShellAllocator;
 using platform::WindowHandle;
 
 extern "C" {
-std::int32_t REAL(QUORBEL_SH_GET_MALLOC)(ShellAllocator*);
-void REAL(QUORBEL_ALLOCATOR_FREE)(ShellAllocator, void*);
-void REAL(QUORBEL_ALLOCATOR_RELEASE)(ShellAllocator);
-std::int32_t REAL(QUORBEL_FOLDER_LOCATION)(WindowHandle, int, ItemIdList*);
-bool REAL(QUORBEL_PATH_FROM_LIST)(ItemIdList, char16_t*);
+std::int32_t __real_quorbel_SHGetMalloc(ShellAllocator*);
+void __real_quorbel_ShellAllocatorFree(ShellAllocator, void*);
+void __real_quorbel_ShellAllocatorRelease(ShellAllocator);
+std::int32_t __real_quorbel_SHGetSpecialFolderLocation(WindowHandle, int, ItemIdList*);
+bool __real_quorbel_SHGetPathFromIDListW(ItemIdList, char16_t*);
 }
 
 namespace platform::testing {
@@ -82,14 +70,14 @@ std::u16string ExtensionOf(const std::u16string& path) {
 
 std::u16string DefaultAppDataFolder() {
   ShellAllocator allocator = nullptr;
-  if (REAL(QUORBEL_SH_GET_MALLOC)(&allocator) < 0) return std::u16string();
+  if (__real_quorbel_SHGetMalloc(&allocator) < 0) return std::u16string();
   ItemIdList list = nullptr;
   char16_t path[MAX_PATH] = {};
-  if (REAL(QUORBEL_FOLDER_LOCATION)(nullptr, CSIDL_APPDATA, &list) >= 0) {
-    if (!REAL(QUORBEL_PATH_FROM_LIST)(list, path)) path[0] = u'\0';
-    REAL(QUORBEL_ALLOCATOR_FREE)(allocator, list);
+  if (__real_quorbel_SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &list) >= 0) {
+    if (!__real_quorbel_SHGetPathFromIDListW(list, path)) path[0] = u'\0';
+    __real_quorbel_ShellAllocatorFree(allocator, list);
   }
-  REAL(QUORBEL_ALLOCATOR_RELEASE)(allocator);
+  __real_quorbel_ShellAllocatorRelease(allocator);
   return path;
 }
 
@@ -135,42 +123,42 @@ using platform::testing::State;
 
 extern "C" {
 
-std::int32_t DOUBLE(QUORBEL_SH_GET_MALLOC)(ShellAllocator* allocator) {
+std::int32_t __wrap_quorbel_SHGetMalloc(ShellAllocator* allocator) {
   if (State().failure == ShellFailure::kAllocator) {
     *allocator = nullptr;
     return platform::testing::kFailed;
   }
-  const std::int32_t result = REAL(QUORBEL_SH_GET_MALLOC)(allocator);
+  const std::int32_t result = __real_quorbel_SHGetMalloc(allocator);
   if (result >= 0) ++State().live;
   return result;
 }
 
-void DOUBLE(QUORBEL_ALLOCATOR_FREE)(ShellAllocator allocator, void* memory) {
+void __wrap_quorbel_ShellAllocatorFree(ShellAllocator allocator, void* memory) {
   if (memory) --State().live;
-  REAL(QUORBEL_ALLOCATOR_FREE)(allocator, memory);
+  __real_quorbel_ShellAllocatorFree(allocator, memory);
 }
 
-void DOUBLE(QUORBEL_ALLOCATOR_RELEASE)(ShellAllocator allocator) {
+void __wrap_quorbel_ShellAllocatorRelease(ShellAllocator allocator) {
   --State().live;
-  REAL(QUORBEL_ALLOCATOR_RELEASE)(allocator);
+  __real_quorbel_ShellAllocatorRelease(allocator);
 }
 
-std::int32_t DOUBLE(QUORBEL_FOLDER_LOCATION)(WindowHandle owner, int folder, ItemIdList* list) {
+std::int32_t __wrap_quorbel_SHGetSpecialFolderLocation(WindowHandle owner, int folder, ItemIdList* list) {
   if (State().failure == ShellFailure::kFolderLocation) {
     *list = nullptr;
     return platform::testing::kFailed;
   }
-  const std::int32_t result = REAL(QUORBEL_FOLDER_LOCATION)(owner, folder, list);
+  const std::int32_t result = __real_quorbel_SHGetSpecialFolderLocation(owner, folder, list);
   if (result >= 0 && *list) ++State().live;
   return result;
 }
 
-bool DOUBLE(QUORBEL_PATH_FROM_LIST)(ItemIdList list, char16_t* path) {
+bool __wrap_quorbel_SHGetPathFromIDListW(ItemIdList list, char16_t* path) {
   if (State().failure == ShellFailure::kPathFromList) {
     path[0] = u'\0';
     return false;
   }
-  if (!State().appDataSet) return REAL(QUORBEL_PATH_FROM_LIST)(list, path);
+  if (!State().appDataSet) return __real_quorbel_SHGetPathFromIDListW(list, path);
   const std::u16string& folder = State().appData;
   if (folder.size() >= static_cast<std::size_t>(platform::MAX_PATH)) {
     path[0] = u'\0';
@@ -181,7 +169,7 @@ bool DOUBLE(QUORBEL_PATH_FROM_LIST)(ItemIdList list, char16_t* path) {
   return true;
 }
 
-std::intptr_t DOUBLE(QUORBEL_FIND_EXECUTABLE)(const char16_t* file, const char16_t*, char16_t* result) {
+std::intptr_t __wrap_quorbel_FindExecutableW(const char16_t* file, const char16_t*, char16_t* result) {
   result[0] = u'\0';
   State().questions.emplace_back(file);
   if (platform::GetFileAttributesW(file) == platform::INVALID_FILE_ATTRIBUTES)
@@ -200,8 +188,8 @@ std::intptr_t DOUBLE(QUORBEL_FIND_EXECUTABLE)(const char16_t* file, const char16
   return answer;
 }
 
-std::intptr_t DOUBLE(QUORBEL_SHELL_EXECUTE)(WindowHandle, const char16_t* verb, const char16_t* file,
-                                            const char16_t* parameters, const char16_t* directory, int show) {
+std::intptr_t __wrap_quorbel_ShellExecuteW(WindowHandle, const char16_t* verb, const char16_t* file,
+                                           const char16_t* parameters, const char16_t* directory, int show) {
   State().launches.push_back(
       platform::testing::ShellExecuteCall{verb ? verb : u"", file ? file : u"", parameters ? parameters : u"",
                                           parameters != nullptr, directory != nullptr, show});

@@ -1,11 +1,20 @@
-// Our constants must be the system's. They are defined before <windows.h>
-// turns the same names into macros, so they are captured under other names
-// first, then compared with the macros once <windows.h> is in.
+// Our constants must be the system's: every one in the facility headers
+// (program.platform_rules fails when one is not in these lists). They are
+// defined before <windows.h> turns the same names into macros, so they are
+// captured under other names first, then compared with the macros once
+// <windows.h> is in.
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/FolderListing.h"
+#include "platform/Handle.h"
 #include "platform/Icon.h"
+#include "platform/Menu.h"
+#include "platform/Paint.h"
 #include "platform/Resources.h"
+#include "platform/Shell.h"
+#include "platform/TextFormat.h"
 #include "platform/Window.h"
+#include "platform/WindowPlacement.h"
 
 // One line per kind of constant.
 // clang-format off
@@ -31,7 +40,13 @@
   X(CB_ADDSTRING) X(CB_GETCOUNT) X(CB_GETCURSEL) X(CB_GETLBTEXT) X(CB_GETLBTEXTLEN)                \
   X(CB_SETCURSEL) X(CB_ERR)                                                                        \
   X(PM_NOREMOVE) X(PM_REMOVE) X(MB_OK) X(IDOK) X(IDCANCEL)                                         \
-  X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE) X(WM_GETICON) X(ICON_SMALL) X(ICON_BIG)
+  X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE) X(WM_GETICON) X(ICON_SMALL) X(ICON_BIG)                  \
+  X(ERROR_NO_MORE_FILES)                                                                           \
+  X(S_OK) X(E_INVALIDARG) X(STRSAFE_E_INSUFFICIENT_BUFFER)                                        \
+  X(MF_STRING) X(MF_BYCOMMAND) X(MF_BYPOSITION) X(MF_SEPARATOR) X(SM_CXICON) X(SM_CYICON)          \
+  X(CSIDL_APPDATA) X(SW_SHOWNORMAL) X(SW_SHOW)                                                     \
+  X(GW_OWNER) X(GWL_STYLE) X(GWL_EXSTYLE) X(WS_CHILD) X(WS_VISIBLE) X(WS_MINIMIZE)                 \
+  X(SWP_NOSIZE) X(SWP_NOMOVE) X(SWP_NOZORDER) X(SWP_NOACTIVATE)
 // clang-format on
 
 // In <windows.h> the resource types are MAKEINTRESOURCE pointers.
@@ -42,18 +57,38 @@ namespace ours {
 QUORBEL_CONSTANTS(QUORBEL_CAPTURE)
 QUORBEL_RESOURCE_TYPES(QUORBEL_CAPTURE)
 #undef QUORBEL_CAPTURE
+constexpr long long k_INVALID_HANDLE_VALUE = platform::kInvalidHandleNumber;
+}  // namespace ours
+
+// The class library's basic types are global and clash with <windows.h>'s, so
+// its header is read into a namespace of its own for its two constants (its
+// own includes are in already).
+namespace class_library {
+#include "platform/Afx.h"
+}  // namespace class_library
+namespace ours {
+constexpr long long k_TRUE = class_library::TRUE;
+constexpr long long k_FALSE = class_library::FALSE;
 }  // namespace ours
 
 #include <windows.h>
+#include <shlobj.h>
+#include <strsafe.h>
 
 // The pasted name is the one captured; the bare one expands to the macro.
 #define QUORBEL_CHECK(name) \
   static_assert(ours::k_##name == static_cast<long long>(name), #name " differs from <windows.h>");
 QUORBEL_CONSTANTS(QUORBEL_CHECK)
+QUORBEL_CHECK(TRUE)
+QUORBEL_CHECK(FALSE)
 
 // No constant expression looks into a pointer; as the last thing in this file,
 // MAKEINTRESOURCE is made to give the number itself.
 #undef MAKEINTRESOURCEW
 #define MAKEINTRESOURCEW(i) (i)
 QUORBEL_RESOURCE_TYPES(QUORBEL_CHECK)
+// INVALID_HANDLE_VALUE is a handle made from a number; HANDLE is made the
+// number's type the same way.
+#define HANDLE LONG_PTR
+QUORBEL_CHECK(INVALID_HANDLE_VALUE)
 // RT_DLGINIT (240) is the class library's own type; <windows.h> has none.

@@ -2,6 +2,7 @@
 // make) and large fetches, copied into our record without allocating. Where
 // the system refuses that form (before Windows 7), the plain FindFirstFileW.
 #include "platform/FolderListing.h"
+#include "platform/win32/FastListing.h"
 #include "platform/win32/WideCast.h"
 
 #include <windows.h>
@@ -13,11 +14,6 @@ namespace platform {
 
 namespace {
 
-// Windows before 7 refuses the fast form (basic record, large fetches) as an
-// invalid parameter; the listing then keeps to the plain form for the rest of
-// the process. The program has one thread: a plain flag.
-bool fastFormRefused = false;
-
 static_assert(sizeof(FindData::name) == sizeof(WIN32_FIND_DATAW::cFileName),
               "the entry record holds any name the system gives");
 
@@ -25,13 +21,8 @@ void Fill(const WIN32_FIND_DATAW& found, FindData* data) {
   data->attributes = found.dwFileAttributes;
   // The system terminates cFileName within its 260 units.
   const std::size_t units = ::wcsnlen(found.cFileName, MAX_PATH - 1);
-  std::memcpy(data->name, found.cFileName, units * sizeof(char16_t));
+  std::memcpy(data->name, win32::Utf16(found.cFileName), units * sizeof(char16_t));
   data->name[units] = u'\0';
-}
-
-HANDLE FindFirstFast(const wchar_t* pattern, WIN32_FIND_DATAW* found) {
-  return ::FindFirstFileExW(pattern, FindExInfoBasic, found, FindExSearchNameMatch, nullptr,
-                            FIND_FIRST_EX_LARGE_FETCH);
 }
 
 }  // namespace
@@ -39,12 +30,13 @@ HANDLE FindFirstFast(const wchar_t* pattern, WIN32_FIND_DATAW* found) {
 Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   WIN32_FIND_DATAW found;
   HANDLE find = INVALID_HANDLE_VALUE;
-  if (!fastFormRefused) {
-    find = FindFirstFast(win32::Wide(pattern), &found);
+  if (!win32::fastFormRefused) {
+    find = win32::FindFirstFast(pattern, &found);
     // Any other failure is the folder's own; this one is the form's.
-    if (find == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER) fastFormRefused = true;
+    if (find == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER)
+      win32::fastFormRefused = true;
   }
-  if (fastFormRefused) find = ::FindFirstFileW(win32::Wide(pattern), &found);
+  if (win32::fastFormRefused) find = ::FindFirstFileW(win32::Wide(pattern), &found);
   if (find != INVALID_HANDLE_VALUE) Fill(found, data);
   return find;
 }

@@ -9,10 +9,10 @@ namespace platform {
 
 std::u16string LoadStringResource(std::uint32_t id) {
   // With no buffer the loader hands out the read-only text in place.
-  const wchar_t* text = nullptr;
-  const int length = ::LoadStringW(::GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+  const char16_t* text = nullptr;
+  const int length = ::LoadStringW(::GetModuleHandleW(nullptr), id, win32::WidePointerOut(&text), 0);
   if (length <= 0 || !text) return std::u16string();
-  return std::u16string(win32::Utf16(text), static_cast<std::size_t>(length));
+  return std::u16string(text, static_cast<std::size_t>(length));
 }
 
 ResourceBytes FindResourceBytes(std::uint32_t type, std::uint32_t id) {

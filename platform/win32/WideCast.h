@@ -11,5 +11,8 @@ inline const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const
 inline wchar_t* Wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
 inline const char16_t* Utf16(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
 inline char16_t* Utf16(wchar_t* text) { return reinterpret_cast<char16_t*>(text); }
+// Where a call with no buffer of its own writes a pointer to the system's
+// read-only text (LoadStringW given a length of 0).
+inline wchar_t* WidePointerOut(const char16_t** text) { return reinterpret_cast<wchar_t*>(text); }
 
 }  // namespace platform::win32

@@ -10,6 +10,7 @@
 
 #include "platform/Resources.h"
 #include "platform/testing/Locale.h"
+#include "res/StringTables.h"
 #include "res/resource.h"
 
 namespace {
@@ -356,59 +357,56 @@ std::vector<std::u16string> StringBundle(unsigned id) {
   return texts;
 }
 
-std::vector<std::u16string> Bundle(const char16_t* about, const char16_t* header) {
-  std::vector<std::u16string> texts(16);
-  texts[101 - 96] = about;
-  texts[102 - 96] = header;
-  texts[103 - 96] = u"<tr><td>%s</td><td>%f%%</td><td>%d</td><td>%d</td></tr>\r\n";
-  texts[104 - 96] = u"</table>";
-  return texts;
-}
+struct Text {
+  unsigned id;
+  std::u16string text;
+};
 
-const std::vector<std::u16string> kKoreanStrings =
-    Bundle(u"Quorbel 정보(&A)...",
-           u"<table border=1><tr><td>확장자</td><td>평균 압축률</td><td>등장횟수</td><td>원본 파일 크기의 "
-           u"총합</td></tr>");
-const std::vector<std::u16string> kEnglishStrings =
-    Bundle(u"Quorbel About(&A)...",
-           u"<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
-           u"<td>Total Real File Size</td></tr>");
+// The lists the resource script makes its tables from.
+#define QUORBEL_TEST_TEXT(id, text) Text{id, u"" text},
+const std::vector<Text> kEnglishTexts = {QUORBEL_ENGLISH_TEXTS(QUORBEL_TEST_TEXT)};
+const std::vector<Text> kKoreanTexts = {QUORBEL_KOREAN_TEXTS(QUORBEL_TEST_TEXT)};
+#undef QUORBEL_TEST_TEXT
 
-TEST_F(ResourcesTest, StringTableHoldsOnlyTheFourTextsInEitherLanguage) {
-  if (UseKorean()) {
-    EXPECT_EQ(StringBundle(101), kKoreanStrings);
-  }
-  // UK English has a table of its own, US English serves every other
-  // English system: the same texts.
-  if (UseEnglish()) {
-    EXPECT_EQ(StringBundle(101), kEnglishStrings);
-  }
-}
-
-// The texts of the boxes that end a scan other than with "Finished" and the
-// empty report's text, in a bundle of their own (ids 112 to 127), so the one
-// above stays as it was.
-TEST_F(ResourcesTest, TheBoxTextsAreInTheirOwnBundleInEitherLanguage) {
-  auto Box = [](const char16_t* drive, const char16_t* report, const char16_t* memory, const char16_t* lost,
-                const char16_t* noItems) {
-    std::vector<std::u16string> texts(16);
-    texts[IDS_DRIVE_UNREAD - 112] = drive;
-    texts[IDS_REPORT_UNWRITTEN - 112] = report;
-    texts[IDS_REPORT_NO_MEMORY - 112] = memory;
-    texts[IDS_DRIVE_NOT_READ_TO_END - 112] = lost;
-    texts[IDS_NO_ITEMS - 112] = noItems;
-    return texts;
+// Every table as its language's list has it, and nothing else in the bundles
+// of sixteen ids that hold its texts: the About text and the report's pieces
+// (96 to 111) stay a bundle of their own, as the program has always had them.
+TEST_F(ResourcesTest, EachStringTableHoldsItsLanguagesListAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::uint16_t language;
+    const std::vector<Text>& texts;
   };
-  if (UseKorean()) {
-    EXPECT_EQ(StringBundle(IDS_DRIVE_UNREAD), Box(u"드라이브를 읽을 수 없습니다:", u"보고서를 쓸 수 없습니다:",
-                                                  u"메모리가 부족하여 보고서를 완성할 수 없습니다:",
-                                                  u"드라이브를 끝까지 읽을 수 없습니다:", u"항목이 없습니다."));
+  // UK English has a table of its own, US English serves every other
+  // English system: both from the one list.
+  const Case cases[] = {
+      {"Korean", kKorean, kKoreanTexts},
+      {"US English", kEnglishUs, kEnglishTexts},
+      {"UK English", kEnglishUk, kEnglishTexts},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!platform::testing::UseUiLanguage(c.language)) continue;
+    std::vector<unsigned> bundles;
+    for (const Text& t : c.texts)
+      if (bundles.empty() || bundles.back() != t.id / 16) bundles.push_back(t.id / 16);
+    for (unsigned bundle : bundles) {
+      SCOPED_TRACE("ids " + std::to_string(bundle * 16) + " to " + std::to_string(bundle * 16 + 15));
+      std::vector<std::u16string> expected(16);
+      for (const Text& t : c.texts)
+        if (t.id / 16 == bundle) expected[t.id % 16] = t.text;
+      EXPECT_EQ(StringBundle(bundle * 16), expected);
+    }
   }
-  if (UseEnglish()) {
-    EXPECT_EQ(StringBundle(IDS_DRIVE_UNREAD),
-              Box(u"The drive could not be read:", u"The report could not be written:",
-                  u"There was not enough memory to complete the report:",
-                  u"The drive could not be read to its end:", u"There are no items."));
+  std::vector<unsigned> english;
+  std::vector<unsigned> korean;
+  for (const Text& t : kEnglishTexts) english.push_back(t.id);
+  for (const Text& t : kKoreanTexts) korean.push_back(t.id);
+  EXPECT_EQ(english, korean) << "a text in one language only";
+  for (const Text& t : kEnglishTexts) {
+    if (t.id / 16 == 96 / 16) {
+      EXPECT_TRUE(t.id >= IDS_ABOUTBOX && t.id <= IDS_REPORT_FOOTER) << t.id;
+    }
   }
 }
 

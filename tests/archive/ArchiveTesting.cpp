@@ -1,7 +1,5 @@
 #include "archive/ArchiveTesting.h"
 
-#include "platform/Text.h"
-
 std::u16string ArchiveTest::Write(const std::string& bytes, const std::u16string& name) {
   drive_.MakeFile(name, bytes);
   return drive_.path(name);

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "engine/ExtensionStatMap.h"
+#include "platform/MemoryShortage.h"
+#include "support/AllocationFault.h"
 
 namespace {
 
 struct Entry {
   std::u16string key;
   ExtensionStat stat;
-  ExtensionStatMap::Position position;  // where the entry was read from
 };
 
 std::vector<Entry> Entries(const ExtensionStatMap& map) {
   std::vector<Entry> entries;
   for (ExtensionStatMap::Position position = map.GetStartPosition(); position;) {
     Entry entry{};
-    entry.position = position;
     CString key;
     map.GetNextAssoc(position, key, entry.stat);
     entry.key = key.str();
@@ -68,19 +68,17 @@ TEST(ExtensionStatMap, HashesAndBuckets) {
   }
 }
 
-TEST(ExtensionStatMap, NewTableIsEmptyAndHasNoBuckets) {
+TEST(ExtensionStatMap, NewTableIsEmpty) {
   ExtensionStatMap map;
   EXPECT_EQ(map.GetCount(), 0);
   EXPECT_TRUE(map.IsEmpty());
-  EXPECT_FALSE(map.HasBuckets());
   EXPECT_EQ(map.GetStartPosition(), nullptr);
   ExtensionStat stat{};
   EXPECT_FALSE(map.Lookup(u".txt", stat));
-  EXPECT_FALSE(map.HasBuckets());
 
   map.Update(u".txt", 1, 2);
-  EXPECT_TRUE(map.HasBuckets());
   EXPECT_EQ(map.GetCount(), 1);
+  EXPECT_NE(map.GetStartPosition(), nullptr);
 }
 
 TEST(ExtensionStatMap, IterationOrder) {
@@ -110,43 +108,23 @@ TEST(ExtensionStatMap, IterationOrder) {
   }
 }
 
-TEST(ExtensionStatMap, ManyKeysAcrossNodeBlocks) {
-  // More keys than three blocks hold, so the free list is refilled; within a
-  // bucket the newest key comes first, and a block hands out its nodes in
-  // address order.
+// Each scan starts from an emptied table: as new, its rows in their order
+// from the keys filed since.
+TEST(ExtensionStatMap, AnEmptiedTableIsAsNew) {
   ExtensionStatMap map;
-  std::vector<std::u16string> inserted;
-  for (int i = 0; i < 35; ++i) {
-    inserted.push_back(u".k" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
-    map.Update(inserted.back().c_str(), static_cast<std::uint64_t>(i + 1), 100);
-  }
-  ASSERT_EQ(map.GetCount(), 35);
+  for (const char16_t* key : {u".txt", u".zip", u".exe", u".txt"}) map.Update(key, 1, 2);
+  ASSERT_EQ(Keys(map), (std::vector<std::u16string>{u".exe", u".zip", u".txt"}));
+  map.RemoveAll();
+  EXPECT_EQ(map.GetCount(), 0);
+  EXPECT_EQ(map.GetStartPosition(), nullptr);
+  ExtensionStat stat{};
+  EXPECT_FALSE(map.Lookup(u".txt", stat));
 
-  const std::vector<Entry> entries = Entries(map);
-  ASSERT_EQ(entries.size(), 35u);
-  auto rank = [&](const std::u16string& key) {
-    for (std::size_t i = 0; i < inserted.size(); ++i)
-      if (inserted[i] == key) return static_cast<int>(i);
-    return -1;
-  };
-  std::vector<ExtensionStatMap::Position> byInsertion(35);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const int r = rank(entries[i].key);
-    ASSERT_GE(r, 0);
-    byInsertion[static_cast<std::size_t>(r)] = entries[i].position;
-    EXPECT_EQ(entries[i].stat.occurrences, 1u);
-    EXPECT_EQ(entries[i].stat.totalSize, 100u);
-    if (i == 0) continue;
-    const std::uint32_t before = BucketOf(entries[i - 1].key.c_str());
-    const std::uint32_t here = BucketOf(entries[i].key.c_str());
-    EXPECT_LE(before, here);
-    if (before == here) {
-      EXPECT_GT(rank(entries[i - 1].key), r);
-    }
-  }
-  for (int block = 0; block < 3; ++block)
-    for (int i = block * 10 + 1; i < block * 10 + 10; ++i)
-      EXPECT_TRUE(std::less<ExtensionStatMap::Position>()(byInsertion[i - 1], byInsertion[i]));
+  for (const char16_t* key : {u".zip", u".txt", u".dll"}) map.Update(key, 1, 4);
+  EXPECT_EQ(Keys(map), (std::vector<std::u16string>{u".dll", u".txt", u".zip"}));
+  ASSERT_TRUE(map.Lookup(u".txt", stat));
+  EXPECT_EQ(stat.occurrences, 1u);
+  EXPECT_EQ(stat.totalSize, 4u);
 }
 
 TEST(ExtensionStatMap, KeysCompareExactly) {
@@ -250,25 +228,6 @@ TEST(ExtensionStatMapNearMisses, KeysWithTheSameHashStayTwoEntries) {
   ASSERT_TRUE(map.Lookup(u".b@", stat));
   EXPECT_EQ(stat.occurrences, 1u);
   EXPECT_EQ(stat.averageRatio, 0.25f);
-}
-
-// ".5bba" and ".6ecb" share the lookup index's hash (worked out apart from
-// the code), though not HashKey: the index must still compare their text.
-TEST(ExtensionStatMapNearMisses, KeysWithTheSameIndexHashStayTwoEntries) {
-  ASSERT_NE(ExtensionStatMap::HashKey(u".5bba"), ExtensionStatMap::HashKey(u".6ecb"));
-  ExtensionStatMap map;
-  map.Update(u".5bba", 1, 2);
-  map.Update(u".6ecb", 1, 4);
-  map.Update(u".5bba", 1, 2);
-
-  EXPECT_EQ(map.GetCount(), 2);
-  ExtensionStat stat{};
-  ASSERT_TRUE(map.Lookup(u".5bba", stat));
-  EXPECT_EQ(stat.occurrences, 2u);
-  EXPECT_EQ(stat.totalSize, 4u);
-  ASSERT_TRUE(map.Lookup(u".6ecb", stat));
-  EXPECT_EQ(stat.occurrences, 1u);
-  EXPECT_EQ(stat.totalSize, 4u);
 }
 
 TEST(ExtensionStatMapNearMisses, AnOnlyKeyInTheLastBucketIsIterated) {
@@ -376,7 +335,7 @@ TEST(ExtensionStatMap, ManyKeysKeepTheOrderOfTheSeventeenChains) {
     ExtensionStatMap map;
     ChainModel model;
     // Each new key, then now and then an earlier one again, so that updates
-    // meet an index that has grown since their key went in.
+    // meet a map that has grown since their key went in.
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
       const std::uint64_t size = i % 97 + 1;
       ASSERT_TRUE(map.Update(c.keys[i].c_str(), 1, size));
@@ -394,32 +353,33 @@ TEST(ExtensionStatMap, ManyKeysKeepTheOrderOfTheSeventeenChains) {
   }
 }
 
-// Refuses every allocation after the first `allowed` of them.
-int allowedAllocations = 0;
-void* Budgeted(std::size_t bytes) {
-  if (allowedAllocations == 0) return nullptr;
-  --allowedAllocations;
-  return ::operator new(bytes, std::nothrow);
-}
-
+// Memory that runs out from a size on: nodes fail first, then the map's
+// growing bucket arrays one step after another, so each size keeps a longer
+// run of the keys. Only the table's own calls run while allocations fail.
 TEST(ExtensionStatMap, RunningOutOfMemoryLeavesOutNewKeysOnly) {
-  constexpr int kKeys = 40;
+  constexpr int kKeys = 300;
+  std::vector<CString> keys;
+  for (int i = 0; i < kKeys; ++i) keys.push_back(Numbered(u".k", i));
   int keptBefore = 0;
   bool sawSome = false;
-  for (int allowed = 0; allowed <= 12; ++allowed) {
-    SCOPED_TRACE(allowed);
-    allowedAllocations = allowed;
-    ExtensionStatMap map(Budgeted);
+  for (std::size_t failFrom : {1u, 100u, 200u, 400u, 800u, 1600u, 8000u}) {
+    SCOPED_TRACE(failFrom);
+    ExtensionStatMap map;
     ChainModel model;
+    std::vector<bool> filed;
+    for (const CString& key : keys) {
+      testing_memory::FailAllocationsFrom(failFrom);
+      const bool done = map.Update(key, 1, 10);
+      testing_memory::StopFailingAllocations();
+      filed.push_back(done);
+    }
     int kept = 0;
     for (int i = 0; i < kKeys; ++i) {
-      const std::u16string key = Numbered(u".k", i);
-      if (map.Update(key.c_str(), 1, 10)) {
-        // Memory once gone stays gone here, so no key after a refused one fits.
-        ASSERT_EQ(kept, i);
-        ++kept;
-        model.Update(key, 10);
-      }
+      if (!filed[static_cast<std::size_t>(i)]) continue;
+      // Memory once gone stays gone here, so no key after a refused one fits.
+      ASSERT_EQ(kept, i);
+      ++kept;
+      model.Update(keys[static_cast<std::size_t>(i)].str(), 10);
     }
     EXPECT_EQ(map.OutOfMemory(), kept < kKeys);
     EXPECT_GE(kept, keptBefore);
@@ -428,14 +388,37 @@ TEST(ExtensionStatMap, RunningOutOfMemoryLeavesOutNewKeysOnly) {
 
     // The keys that fitted still take updates; the others stay out.
     for (int i = 0; i < kKeys; ++i) {
-      const std::u16string key = Numbered(u".k", i);
-      EXPECT_EQ(map.Update(key.c_str(), 3, 10), i < kept);
-      if (i < kept) model.Update(key, 10);
+      testing_memory::FailAllocationsFrom(failFrom);
+      const bool updated = map.Update(keys[static_cast<std::size_t>(i)], 3, 10);
+      testing_memory::StopFailingAllocations();
+      EXPECT_EQ(updated, i < kept);
+      if (i < kept) model.Update(keys[static_cast<std::size_t>(i)].str(), 10);
     }
     ExpectSameRows(map, model);
   }
-  EXPECT_EQ(keptBefore, kKeys) << "the largest budget should hold every key";
-  EXPECT_TRUE(sawSome) << "no budget ran out in the middle of the keys";
+  EXPECT_EQ(keptBefore, kKeys) << "the largest size should let every key in";
+  EXPECT_TRUE(sawSome) << "no size ran out in the middle of the keys";
+}
+
+// The rows' order is laid out when the table is walked: without memory for it
+// there is no position and the shortage is noted; the table is untouched and
+// walks whole once memory is back.
+TEST(ExtensionStatMap, AnOrderWithoutMemoryGivesNoPosition) {
+  ExtensionStatMap map;
+  ChainModel model;
+  for (int i = 0; i < 40; ++i) {
+    map.Update(Numbered(u".k", i).c_str(), 1, 10);
+    model.Update(Numbered(u".k", i), 10);
+  }
+  platform::ForgetMemoryShortage();
+  testing_memory::FailAllocationsFrom(64);
+  const ExtensionStatMap::Position position = map.GetStartPosition();
+  testing_memory::StopFailingAllocations();
+  EXPECT_EQ(position, nullptr);
+  EXPECT_TRUE(platform::MemoryRanShort());
+  EXPECT_FALSE(map.OutOfMemory());
+  platform::ForgetMemoryShortage();
+  ExpectSameRows(map, model);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the ways a scan ends early.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ScanDialogFixture.h"
@@ -328,14 +329,26 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   }
 }
 
+// How many keys a standard unordered map holds before the insertion that
+// gives it a bucket array larger than `bytes`: every such map grows in the
+// same steps of its element count, whatever it holds.
+int KeysBeforeBucketsGrowPast(std::size_t bytes) {
+  std::unordered_set<int> model;
+  for (int key = 0;; ++key) {
+    const std::size_t buckets = model.bucket_count();
+    model.insert(key);
+    if (model.bucket_count() != buckets && model.bucket_count() * sizeof(void*) > bytes) return key;
+  }
+}
+
 // A new key that finds no memory in the table during the walk: a report would
 // leave it out, so the scan ends as one that cannot be written. The next scan
 // starts from an empty table, short of nothing.
 TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTheNextStartsAfresh) {
-  // Keys up to the lookup index's next growth, which asks for more than the
+  // Keys up to the growth of the table's buckets that asks for more than the
   // allocations that fail; the archive's window and the walk ask for less.
   // Filled at the walk's first entry, the archive's: Start empties the table.
-  constexpr int kKeys = 24576;
+  const int kKeys = KeysBeforeBucketsGrowPast(200 * 1024);
   dialog.step = [&] {
     for (int i = 0; i < kKeys; ++i)
       dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
@@ -357,6 +370,33 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTh
   EXPECT_EQ(boxes.texts().back(), kFinished);
   EXPECT_EQ(dialog.m_stats.GetCount(), 1);
   EXPECT_FALSE(dialog.m_stats.OutOfMemory());
+}
+
+// The rows' order, laid out when the report is written, finds no memory: the
+// scan ends as a report left unwritten for want of it, not as an empty table.
+TEST_F(ScanRunTest, ARowOrderWithoutMemoryEndsTheScanAsAFailedReport) {
+  // An order of this many rows asks for more than the allocations that fail
+  // (four bytes a row on win32); the report's pieces ask for less.
+  // Filled at the walk's first entry: Start empties the table.
+  constexpr int kKeys = 40000;
+  dialog.step = [&] {
+    for (int i = 0; i < kKeys; ++i)
+      dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+    testing_memory::FailAllocationsFrom(150 * 1024);
+  };
+  drive.MakeFile(u"notes.txt", "not an archive");
+  SelectDrive(drive.letter());
+
+  PostAtEntry(1, ProbeDialog::kStep);
+  dialog.OnStart();
+  testing_memory::StopFailingAllocations();
+
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
+  std::string report;
+  ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
+  EXPECT_EQ(report.size(), 0u);
+  dialog.OnStart();
+  EXPECT_EQ(boxes.texts().back(), kFinished);
 }
 
 // An entry that cannot be read for want of memory, in an archive that opened:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CString.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
 #include "platform/LongPath.h"

@@ -31,20 +31,13 @@ ZipHandle* Noted(ZipHandle* handle) {
 
 }  // namespace
 
-// The reader's link names, alike on both targets.
-#define QUORBEL_OPEN_ARCHIVE _Z11OpenArchivePKDs
-#define QUORBEL_OPEN_ARCHIVE_WHY _Z11OpenArchivePKDsPiPj
-#define QUORBEL_JOIN(a, b) a##b
-#define REAL(name) QUORBEL_JOIN(__real_, name)
-#define DOUBLE(name) QUORBEL_JOIN(__wrap_, name)
-
 extern "C" {
 unzFile __real_unzOpen2_64(const void* path, zlib_filefunc64_def* functions);
 int __real_unzClose(unzFile archive);
 int __real_unzGoToFirstFile(unzFile archive);
 int __real_unzGoToNextFile(unzFile archive);
-ZipHandle* REAL(QUORBEL_OPEN_ARCHIVE)(const char16_t* path);
-ZipHandle* REAL(QUORBEL_OPEN_ARCHIVE_WHY)(const char16_t* path, ZipResult* why, std::uint32_t* fileError);
+ZipHandle* __real_quorbel_OpenArchive(const char16_t* path);
+ZipHandle* __real_quorbel_OpenArchiveWithReason(const char16_t* path, ZipResult* why, std::uint32_t* fileError);
 
 unzFile __wrap_unzOpen2_64(const void* path, zlib_filefunc64_def* functions) {
   unzFile archive = __real_unzOpen2_64(path, functions);
@@ -68,10 +61,10 @@ int __wrap_unzGoToNextFile(unzFile archive) {
   return __real_unzGoToNextFile(archive);
 }
 
-ZipHandle* DOUBLE(QUORBEL_OPEN_ARCHIVE)(const char16_t* path) { return Noted(REAL(QUORBEL_OPEN_ARCHIVE)(path)); }
+ZipHandle* __wrap_quorbel_OpenArchive(const char16_t* path) { return Noted(__real_quorbel_OpenArchive(path)); }
 
-ZipHandle* DOUBLE(QUORBEL_OPEN_ARCHIVE_WHY)(const char16_t* path, ZipResult* why, std::uint32_t* fileError) {
-  return Noted(REAL(QUORBEL_OPEN_ARCHIVE_WHY)(path, why, fileError));
+ZipHandle* __wrap_quorbel_OpenArchiveWithReason(const char16_t* path, ZipResult* why, std::uint32_t* fileError) {
+  return Noted(__real_quorbel_OpenArchiveWithReason(path, why, fileError));
 }
 }  // extern "C"
 

@@ -5,9 +5,8 @@
 #include "engine/ExtensionStatMap.h"
 
 ExtensionStat& ExtensionStatMap::operator[](const char16_t* key) {
-  const Hashes hashes = HashesOf(key);
-  Node* node = Find(key, hashes.probe);
-  if (!node) node = Insert(key, hashes);
-  if (!node) std::abort();
-  return node->value;
+  bool inserted = false;
+  Record* record = Find(key, inserted);
+  if (!record) std::abort();
+  return record->value;
 }

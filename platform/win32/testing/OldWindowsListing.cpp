@@ -1,40 +1,33 @@
-// The program's folder listing, built once more for the test programs with
-// its first-entry call passed through FindFirstAsSystem below: while an
-// OldWindowsListing lives, that call refuses the fast form as Windows before 7
-// does (the basic record and large fetches are unknown there). The test
-// programs link this object in place of the program's listing.
+// The fast form of the listing's first-entry call as the test programs link
+// it: while an OldWindowsListing lives, it is refused as Windows before 7
+// refuses it (the basic record and large fetches are unknown there), and the
+// listing must fall back; otherwise the system is asked.
 #include "platform/testing/OldWindowsListing.h"
-#include "platform/FolderListing.h"
 
-#include <windows.h>
+#include "platform/win32/FastListing.h"
 
-namespace platform::testing {
-HANDLE WINAPI FindFirstAsSystem(const wchar_t* pattern, FINDEX_INFO_LEVELS level, void* found,
-                                FINDEX_SEARCH_OPS search, void* filter, DWORD flags);
-}  // namespace platform::testing
-
-#define FindFirstFileExW platform::testing::FindFirstAsSystem
-#include "platform/win32/FolderListing.cpp"
-#undef FindFirstFileExW
-
-namespace platform::testing {
 namespace {
 bool asOldSystem = false;
 std::uint32_t refusalCount = 0;
 }  // namespace
 
-HANDLE WINAPI FindFirstAsSystem(const wchar_t* pattern, FINDEX_INFO_LEVELS level, void* found,
-                                FINDEX_SEARCH_OPS search, void* filter, DWORD flags) {
-  if (asOldSystem && (level == FindExInfoBasic || (flags & FIND_FIRST_EX_LARGE_FETCH))) {
+extern "C" {
+HANDLE __real_quorbel_FindFirstFast(const char16_t* pattern, WIN32_FIND_DATAW* found);
+
+HANDLE __wrap_quorbel_FindFirstFast(const char16_t* pattern, WIN32_FIND_DATAW* found) {
+  if (asOldSystem) {
     ++refusalCount;
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  return ::FindFirstFileExW(pattern, level, found, search, filter, flags);
+  return __real_quorbel_FindFirstFast(pattern, found);
 }
+}  // extern "C"
+
+namespace platform::testing {
 
 OldWindowsListing::OldWindowsListing() {
-  fastFormRefused = false;
+  win32::fastFormRefused = false;
   asOldSystem = true;
   refusalCount = 0;
   active_ = true;
@@ -42,11 +35,11 @@ OldWindowsListing::OldWindowsListing() {
 
 OldWindowsListing::~OldWindowsListing() {
   asOldSystem = false;
-  fastFormRefused = false;
+  win32::fastFormRefused = false;
 }
 
 std::uint32_t OldWindowsListing::refusals() const { return refusalCount; }
 
-bool ListingKeepsToThePlainForm() { return fastFormRefused; }
+bool ListingKeepsToThePlainForm() { return win32::fastFormRefused; }
 
 }  // namespace platform::testing
