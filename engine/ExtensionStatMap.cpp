@@ -24,8 +24,7 @@ std::size_t ExtensionStatMap::KeyHash::operator()(const std::u16string& key) con
 
 void ExtensionStatMap::RemoveAll() {
   Table().swap(table_);
-  std::vector<const Table::value_type*>().swap(order_);
-  for (std::uint32_t& keys : keysInBucket_) keys = 0;
+  for (const Table::value_type*& head : newest_) head = nullptr;
   outOfMemory_ = false;
 }
 
@@ -39,21 +38,19 @@ std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) {
 // key found no memory, the map then as it was (a single insertion that throws
 // changes nothing). One search serves both.
 ExtensionStatMap::Record* ExtensionStatMap::Find(const std::u16string& key, bool& inserted) {
-  const std::uint32_t bucket = HashKey(key.c_str()) % kBucketCount;
-  const Record zero{ExtensionStat{}, keysInBucket_[bucket], static_cast<std::uint8_t>(bucket)};
-  Record* record = nullptr;
+  Table::iterator found;
   try {
-    const auto found = table_.try_emplace(key, zero);
-    record = &found.first->second;
-    inserted = found.second;
+    std::tie(found, inserted) = table_.try_emplace(key, Record{ExtensionStat{}, nullptr});
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
   if (inserted) {
-    ++keysInBucket_[bucket];
-    std::vector<const Table::value_type*>().swap(order_);
+    // The map's nodes stay where they are, whatever it does to its buckets.
+    const Table::value_type*& head = newest_[HashKey(key.c_str()) % kBucketCount];
+    found->second.older = head;
+    head = &*found;
   }
-  return record;
+  return &found->second;
 }
 
 bool ExtensionStatMap::Lookup(const char16_t* key, ExtensionStat& value) const {
@@ -100,34 +97,18 @@ bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std:
   return true;
 }
 
-// Each key's row follows from its bucket and its place in it, one pass over
-// the map: bucket b's rows start after those of the buckets below it, and
-// its newest key comes first.
-ExtensionStatMap::Position ExtensionStatMap::GetStartPosition() const {
-  if (table_.empty()) return nullptr;
-  try {
-    order_.resize(table_.size());
-  } catch (const std::bad_alloc&) {
-    platform::NoteMemoryShortage();
-    return nullptr;
-  }
-  std::size_t start[kBucketCount];
-  std::size_t rows = 0;
-  for (std::uint32_t b = 0; b < kBucketCount; ++b) {
-    start[b] = rows;
-    rows += keysInBucket_[b];
-  }
-  for (const Table::value_type& entry : table_) {
-    const Record& record = entry.second;
-    order_[start[record.bucket] + keysInBucket_[record.bucket] - 1 - record.earlierInBucket] = &entry;
-  }
-  return order_.data();
+ExtensionStatMap::Position ExtensionStatMap::FirstFrom(std::uint32_t bucket) const {
+  for (; bucket < kBucketCount; ++bucket)
+    if (newest_[bucket]) return newest_[bucket];
+  return nullptr;
 }
 
+ExtensionStatMap::Position ExtensionStatMap::GetStartPosition() const { return FirstFrom(0); }
+
+// Down the bucket's keys, newest first, then on to the next bucket's.
 void ExtensionStatMap::GetNextAssoc(Position& position, CString& key, ExtensionStat& value) const {
-  const Table::value_type& entry = **position;
+  const Table::value_type& entry = *position;
   key = entry.first;
   value = entry.second.value;
-  ++position;
-  if (position == order_.data() + order_.size()) position = nullptr;
+  position = entry.second.older ? entry.second.older : FirstFrom(HashKey(entry.first.c_str()) % kBucketCount + 1);
 }

@@ -3,13 +3,13 @@
 // standard hash map. The report's rows keep the order the class library's
 // CMap of 17 buckets gave them, which follows from one rule: rows by
 // HashKey(key) % 17 ascending, and within one bucket the newest key first.
-// Each record keeps its bucket and how many keys that bucket had before it,
-// and the order is laid out from them when the table is walked.
+// Each record points at the key of its bucket inserted before it, so the
+// table is walked in that order with no memory of its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <vector>
+#include <utility>
 
 #include "platform/CString.h"
 
@@ -23,8 +23,8 @@ struct ExtensionStat {
 class ExtensionStatMap {
   struct Record {
     ExtensionStat value;
-    std::uint32_t earlierInBucket;  // keys of the same bucket inserted before this one
-    std::uint8_t bucket;
+    // The key of the same bucket inserted just before this one.
+    const std::pair<const std::u16string, Record>* older;
   };
   // Marked as cheap (it is noexcept and not the standard's own), so the map
   // keeps no copy of each key's hash: a node is smaller by a word.
@@ -37,7 +37,7 @@ class ExtensionStatMap {
   static constexpr std::uint32_t kBucketCount = 17;
 
   // Where an iteration stands; nullptr is "no position".
-  using Position = const Table::value_type* const*;
+  using Position = const Table::value_type*;
 
   ExtensionStatMap() = default;
   ExtensionStatMap(const ExtensionStatMap&) = delete;
@@ -70,9 +70,7 @@ class ExtensionStatMap {
   // of it for good.
   bool OutOfMemory() const { return outOfMemory_; }
 
-  // The first row; nullptr when the table is empty, or when the order found
-  // no memory (the shortage is then noted). Lays the rows out anew, so a key
-  // inserted since an earlier walk is in its place.
+  // The first row; nullptr when the table is empty. The walk takes no memory.
   Position GetStartPosition() const;
   // The entry at position, and the position after it (nullptr after the last).
   void GetNextAssoc(Position& position, CString& key, ExtensionStat& value) const;
@@ -82,9 +80,12 @@ class ExtensionStatMap {
   // nullptr when a new key found no memory, the table then as it was.
   Record* Find(const std::u16string& key, bool& inserted);
 
+  // The first row of the bucket or of the first one after it that has any;
+  // nullptr past the last.
+  Position FirstFrom(std::uint32_t bucket) const;
+
   Table table_;
-  std::uint32_t keysInBucket_[kBucketCount] = {};
-  // The rows of the latest walk; given back when a key is inserted.
-  mutable std::vector<const Table::value_type*> order_;
+  // Each bucket's newest key: the head of its rows.
+  const Table::value_type* newest_[kBucketCount] = {};
   bool outOfMemory_ = false;
 };

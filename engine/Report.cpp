@@ -231,10 +231,7 @@ ScanEnd CQuorbelDlg::WriteReport() {
   std::u16string escaped;
   KeyReferences references;
   ExtensionStat stat{};
-  ExtensionStatMap::Position position = m_stats.GetStartPosition();
-  // The rows' order found no memory: without them the report would claim an empty table.
-  if (!position) return ScanEnd::kOutOfMemory;
-  while (position && out.ok()) {
+  for (ExtensionStatMap::Position position = m_stats.GetStartPosition(); position && out.ok();) {
     m_stats.GetNextAssoc(position, key, stat);
     // The markup first, so that a key's own '&' never reads as a reference.
     EscapeMarkup(key, escaped);

@@ -400,10 +400,9 @@ TEST(ExtensionStatMap, RunningOutOfMemoryLeavesOutNewKeysOnly) {
   EXPECT_TRUE(sawSome) << "no size ran out in the middle of the keys";
 }
 
-// The rows' order is laid out when the table is walked: without memory for it
-// there is no position and the shortage is noted; the table is untouched and
-// walks whole once memory is back.
-TEST(ExtensionStatMap, AnOrderWithoutMemoryGivesNoPosition) {
+// Walking the table takes no memory: with every allocation failing, the rows
+// come whole and in order, and nothing is noted short.
+TEST(ExtensionStatMap, AWalkWithoutMemoryGivesEveryRow) {
   ExtensionStatMap map;
   ChainModel model;
   for (int i = 0; i < 40; ++i) {
@@ -411,13 +410,19 @@ TEST(ExtensionStatMap, AnOrderWithoutMemoryGivesNoPosition) {
     model.Update(Numbered(u".k", i), 10);
   }
   platform::ForgetMemoryShortage();
-  testing_memory::FailAllocationsFrom(64);
-  const ExtensionStatMap::Position position = map.GetStartPosition();
+  std::vector<std::u16string> keys;
+  keys.reserve(40);
+  CString key;
+  ExtensionStat stat{};
+  testing_memory::FailAllocationsFrom(1);
+  for (ExtensionStatMap::Position position = map.GetStartPosition(); position;) {
+    map.GetNextAssoc(position, key, stat);
+    keys.push_back(key.str());
+  }
   testing_memory::StopFailingAllocations();
-  EXPECT_EQ(position, nullptr);
-  EXPECT_TRUE(platform::MemoryRanShort());
+  EXPECT_FALSE(platform::MemoryRanShort());
   EXPECT_FALSE(map.OutOfMemory());
-  platform::ForgetMemoryShortage();
+  EXPECT_EQ(keys.size(), 40u);
   ExpectSameRows(map, model);
 }
 

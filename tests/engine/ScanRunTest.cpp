@@ -372,11 +372,9 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTh
   EXPECT_FALSE(dialog.m_stats.OutOfMemory());
 }
 
-// The rows' order, laid out when the report is written, finds no memory: the
-// scan ends as a report left unwritten for want of it, not as an empty table.
-TEST_F(ScanRunTest, ARowOrderWithoutMemoryEndsTheScanAsAFailedReport) {
-  // An order of this many rows asks for more than the allocations that fail
-  // (four bytes a row on win32); the report's pieces ask for less.
+// The rows are walked without memory of their own: a report of many rows,
+// written while large allocations fail, is whole (its pieces ask for less).
+TEST_F(ScanRunTest, ManyRowsAreWrittenWhileLargeAllocationsFail) {
   // Filled at the walk's first entry: Start empties the table.
   constexpr int kKeys = 40000;
   dialog.step = [&] {
@@ -391,12 +389,14 @@ TEST_F(ScanRunTest, ARowOrderWithoutMemoryEndsTheScanAsAFailedReport) {
   dialog.OnStart();
   testing_memory::StopFailingAllocations();
 
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
-  EXPECT_EQ(report.size(), 0u);
-  dialog.OnStart();
-  EXPECT_EQ(boxes.texts().back(), kFinished);
+  std::size_t rows = 0;
+  for (std::size_t at = report.find("<tr><td>.f"); at != std::string::npos;
+       at = report.find("<tr><td>.f", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, static_cast<std::size_t>(kKeys));
 }
 
 // An entry that cannot be read for want of memory, in an archive that opened:
