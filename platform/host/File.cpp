@@ -61,6 +61,12 @@ bool Conflicts(std::uint32_t access, std::uint32_t share, const FileObject& othe
 // the mode, not by asking the system, which lets root write anything.
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
+// The attributes that a folder's or a file's own mode gives.
+std::uint32_t AttributesOf(const struct stat& info) {
+  return (S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE) |
+         (IsReadOnly(info) ? FILE_ATTRIBUTE_READONLY : 0);
+}
+
 bool Fail(int error, const char* nativePath = nullptr) {
   SetLastError(host::ErrorFromErrno(error, nativePath));
   return false;
@@ -313,8 +319,7 @@ bool GetFileInformationByHandle(Handle handle, FileInformation* information) {
   struct stat info;
   if (::fstat(file->fd, &info) != 0) return Fail(errno);
   const auto index = static_cast<std::uint64_t>(info.st_ino);
-  information->fileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-  if (IsReadOnly(info)) information->fileAttributes |= FILE_ATTRIBUTE_READONLY;
+  information->fileAttributes = AttributesOf(info);
   information->volumeSerialNumber = static_cast<std::uint32_t>(info.st_dev);
   information->fileIndexHigh = static_cast<std::uint32_t>(index >> 32);
   information->fileIndexLow = static_cast<std::uint32_t>(index);
@@ -453,8 +458,7 @@ std::uint32_t GetFileAttributesW(const char16_t* path) {
     SetLastError(host::kErrorInvalidParameter);
     return INVALID_FILE_ATTRIBUTES;
   }
-  attributes |= S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-  if (IsReadOnly(info)) attributes |= FILE_ATTRIBUTE_READONLY;
+  attributes |= AttributesOf(info);
   // As the listing: a name with a leading dot is hidden.
   const char* name = std::strrchr(native.text, '/');
   if (!native.driveRoot && name && name[1] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
