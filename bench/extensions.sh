@@ -3,14 +3,16 @@
 # one archive of N entries, each entry with its own extension, against a drive
 # of one archive of N entries that all share one; N is 10,000, 100,000 and
 # 1,000,000 (and 131,072 whose extensions all share one bucket of the table).
-# The time per entry must stay flat as N grows. Writes bench/RESULTS-extensions.md.
+# The time per entry must stay flat as N grows; the peak memory of a million
+# distinct extensions is measured too. Writes bench/RESULTS-extensions.md.
 #
 # Usage: bench/extensions.sh [--runs N] [--no-build] [--before PROGRAM]
 #                            [--wine] [--wine-before BUILD]
 #   --runs N            timed runs of each scan (default 5; 3 for a million)
 #   --no-build          measure whatever is built already
-#   --before PROGRAM    an earlier build of the host scan, measured beside
-#                       ours on the drives of up to 100,000 entries
+#   --before PROGRAM    an earlier build of the host scan, timed beside ours
+#                       on the drives of up to 100,000 entries; its peak
+#                       memory is taken on the million distinct extensions
 #   --wine              Quorbel.exe under Wine (bench/wine_scan.sh) on the
 #                       150,000 numbered logs (logs/app.log.0 ... .149999),
 #                       one timed run
@@ -34,7 +36,7 @@ while [ $# -gt 0 ]; do
     --before) before=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
     --wine) wine=1; shift ;;
     --wine-before) wine_before=$(cd "$2" && pwd); shift 2 ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "extensions.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -58,6 +60,7 @@ out=$work/results
 rm -rf "$out"
 mkdir -p "$out"
 : > "$out/rows.tsv"  # kind, entries, program, runs json
+: > "$out/memory.tsv"  # label, kind, entries, peak KiB
 
 # Runs PROGRAM over the drive once to check its table, then times it.
 measure() {
@@ -76,6 +79,15 @@ measure() {
   echo "$label $kind $entries: done"
 }
 
+# The peak resident memory of one run of PROGRAM over the drive.
+peak() {
+  local label=$1 kind=$2 entries=$3 program=$4 kib
+  kib=$(python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$program" "$work/$kind-$entries")
+  printf '%s\t%s\t%s\t%s\n' "$label" "$kind" "$entries" "$kib" >> "$out/memory.tsv"
+}
+
 for entries in 10000 100000 1000000; do
   n=${runs:-5}
   [ $entries = 1000000 ] && n=${runs:-3}
@@ -87,6 +99,9 @@ for entries in 10000 100000 1000000; do
     fi
   done
 done
+peak ours distinct 1000000 "$host_scan"
+[ -n "$before" ] && peak before distinct 1000000 "$before"
+
 python3 "$here/make_extensions.py" --out "$work/samehash-131072" --kind samehash --entries 131072
 python3 "$here/make_extensions.py" --out "$work/one-131072" --kind one --entries 131072
 measure ours one 131072 "$host_scan" "${runs:-5}"
@@ -120,6 +135,10 @@ for line in open(os.path.join(out, "rows.tsv")):
     times[(label, kind, int(entries))] = (result["median"], result["min"], result["max"], len(result["times"]))
 wine = [line.rstrip("\n").split("\t") for line in open(os.path.join(out, "wine.tsv"))]
 wine = [(label, int(ms) / 1000) for label, ms in wine]
+memory = {}
+for line in open(os.path.join(out, "memory.tsv")):
+    label, kind, entries, kib = line.rstrip("\n").split("\t")
+    memory[label] = int(kib)
 
 def cell(key):
     if key not in times:
@@ -155,9 +174,17 @@ lines += [
     "all have one class-library string hash and so all fall in one of the 17 buckets",
     "(the map under the table hashes keys its own way).",
     "",
-    "A `distinct` entry costs more than a `one` entry because each adds a row to the",
-    "report: most of that time is the report's conversion to the code page.",
+    "A `distinct` entry costs more than a `one` entry because each adds a key to the",
+    "table, a node of the map far from the last one in memory, and a row to the report.",
+    "",
+    "Peak resident memory of one run over the million distinct extensions, the",
+    "program's start-up and report included:",
+    "",
+    "| build | MiB |",
+    "|---|---:|",
 ]
+names = {"ours": "this one", "before": "earlier"}
+lines += [f"| {names[label]} | {kib / 1024:.1f} |" for label, kib in memory.items()]
 if any(key[0] == "before" for key in times):
     lines += ["", "An earlier build, on the same drives:", "",
               "| entries | one extension: s | µs/entry | distinct: s | µs/entry |", "|---:|---:|---:|---:|---:|"]
@@ -171,7 +198,6 @@ if wine:
     lines += ["", "Quorbel.exe under Wine (`bench/wine_scan.sh`, one run, Wine's start-up included) on",
               "one archive of the 150,000 numbered logs `logs/app.log.0` ... `logs/app.log.149999`:", ""]
     lines += ["| build | s |", "|---|---:|"]
-    names = {"ours": "this one", "before": "earlier"}
     lines += [f"| {names[label]} | {seconds:.1f} |" for label, seconds in wine]
 cpu = ""
 try:

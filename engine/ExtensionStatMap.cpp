@@ -23,7 +23,10 @@ std::size_t ExtensionStatMap::KeyHash::operator()(const std::u16string& key) con
 }
 
 void ExtensionStatMap::RemoveAll() {
-  Table().swap(table_);
+  // A swap takes the load factor with it: the new table is given it again.
+  Table empty;
+  empty.max_load_factor(kMaxLoadFactor);
+  empty.swap(table_);
   for (const Table::value_type*& head : newest_) head = nullptr;
   outOfMemory_ = false;
 }

@@ -35,11 +35,15 @@ class ExtensionStatMap {
 
  public:
   static constexpr std::uint32_t kBucketCount = 17;
+  // Keys per slot of the map before it grows, above the standard's 1: its
+  // slot array, a word a slot, is a fifth smaller on average, for searches
+  // a little longer.
+  static constexpr float kMaxLoadFactor = 1.25f;
 
   // Where an iteration stands; nullptr is "no position".
   using Position = const Table::value_type*;
 
-  ExtensionStatMap() = default;
+  ExtensionStatMap() { table_.max_load_factor(kMaxLoadFactor); }
   ExtensionStatMap(const ExtensionStatMap&) = delete;
   ExtensionStatMap& operator=(const ExtensionStatMap&) = delete;
 

@@ -330,10 +330,11 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
 }
 
 // How many keys a standard unordered map holds before the insertion that
-// gives it a bucket array larger than `bytes`: every such map grows in the
-// same steps of its element count, whatever it holds.
+// gives it a bucket array larger than `bytes`: every such map of the table's
+// load factor grows in the same steps of its element count, whatever it holds.
 int KeysBeforeBucketsGrowPast(std::size_t bytes) {
   std::unordered_set<int> model;
+  model.max_load_factor(ExtensionStatMap::kMaxLoadFactor);
   for (int key = 0;; ++key) {
     const std::size_t buckets = model.bucket_count();
     model.insert(key);
