@@ -59,6 +59,10 @@ class CQuorbelDlg : public CDialog {
   std::int32_t m_stop = 0;
   std::int32_t m_zipCount = 0;
   std::int32_t m_fileCount = 0;
+  // Folders and archives of the current scan that failed to be read while
+  // the drive stayed (in use, online only, failing), told in its closing box.
+  std::int32_t m_foldersNotRead = 0;
+  std::int32_t m_archivesNotRead = 0;
   platform::unique_hfile m_reportFile;
   ExtensionStatMap m_stats;
   // The drive of the running scan, as its walk found it at the start.

@@ -30,7 +30,7 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* file
       platform::NoteMemoryShortage();
       return ScanEnd::kOutOfMemory;
     }
-    return opened == ZRES_FILE_FAILED ? m_drive.AfterFailure(error) : ScanEnd::kFinished;
+    return opened == ZRES_FILE_FAILED ? m_drive.AfterFailure(error, m_archivesNotRead) : ScanEnd::kFinished;
   }
 
   ZipEntry entry{};
@@ -45,8 +45,11 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* file
       return ScanEnd::kOutOfMemory;
     }
     if (read == ZRES_FILE_FAILED) {
-      const ScanEnd end = m_drive.AfterFailure(GetArchiveFileError(archive.get()));
-      if (end != ScanEnd::kFinished) return end;
+      // A file that failed while its drive stays is told once, and asked no
+      // more: each further read would fail, or wait, as this one did.
+      const std::int32_t told = m_archivesNotRead;
+      const ScanEnd end = m_drive.AfterFailure(GetArchiveFileError(archive.get()), m_archivesNotRead);
+      if (end != ScanEnd::kFinished || m_archivesNotRead != told) return end;
     }
     if (read != ZRES_OK) continue;
     // Folders and empty files have no ratio to add.

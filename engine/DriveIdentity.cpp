@@ -35,10 +35,15 @@ bool DriveIdentity::StillThere() const {
          now.fileIndexHigh == noted_.fileIndexHigh && now.fileIndexLow == noted_.fileIndexLow;
 }
 
-ScanEnd DriveIdentity::AfterFailure(std::uint32_t error) const {
+ScanEnd DriveIdentity::AfterFailure(std::uint32_t error, std::int32_t& notRead) const {
   if (error == ERROR_SUCCESS) return ScanEnd::kFinished;
-  if (IsDriveReadError(error)) return ScanEnd::kDriveLost;
-  return StillThere() ? ScanEnd::kFinished : ScanEnd::kDriveLost;
+  if (IsDriveReadError(error) || !StillThere()) return ScanEnd::kDriveLost;
+  if (!IsPassedOverError(error)) ++notRead;
+  return ScanEnd::kFinished;
+}
+
+bool IsPassedOverError(std::uint32_t error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 bool IsDriveReadError(std::uint32_t error) {

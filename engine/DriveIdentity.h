@@ -18,11 +18,16 @@ class DriveIdentity {
   // query. False when nothing was noted. A volume serial number of 0, on
   // either side, is not compared.
   bool StillThere() const;
-  // What a listing or a read of the drive that failed with `error` means for
-  // the scan: an error of the drive's reading ends it as the drive lost, any
-  // other failure is that folder's or that file's own while the drive is
-  // still the one noted (and passed over, kFinished), else the drive is lost.
-  ScanEnd AfterFailure(std::uint32_t error) const;
+  // Whether a drive was noted and is no longer there: asked when nothing
+  // failed, for another drive put at the letter with the same folders.
+  bool Lost() const { return isNoted_ && !StillThere(); }
+  // What a listing, an open or a read of the drive that failed with `error`
+  // means for the scan: an error of the drive's reading ends it as the drive
+  // lost, and so does any other failure once the drive is not the one noted.
+  // While it is, the failure is the folder's or the file's own (kFinished):
+  // passed over silently when the user may not have it or it went away, else
+  // counted in `notRead`, to be told.
+  ScanEnd AfterFailure(std::uint32_t error, std::int32_t& notRead) const;
 
  private:
   std::u16string root_;
@@ -33,3 +38,7 @@ class DriveIdentity {
 // Whether a listing or a read failed because the drive, or the connection
 // to it, failed to read: not damage, and not a folder or a file refused.
 bool IsDriveReadError(std::uint32_t error);
+// Whether a folder or a file failed only because the user may not have it or
+// it is no longer there: nothing to tell. Every other failure of an item
+// while its drive stays is told.
+bool IsPassedOverError(std::uint32_t error);

@@ -40,6 +40,21 @@ bool HasZipExtension(const char16_t* name, std::size_t length) {
          (tail[3] == u'p' || tail[3] == u'P');
 }
 
+// Junctions, mount points and symbolic links lead elsewhere: a loop would
+// never end, and what they point at is walked where it really is. A folder
+// with the reparse bit and no tag is one too: Wine lists a Unix link to a
+// folder so. Cloud (OneDrive), projected and deduplicated folders hold their
+// own files and are walked.
+bool IsLinkToFolder(const FindData& found) {
+  if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY) || !(found.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return false;
+  return found.reparseTag == 0 || IsNameSurrogate(found.reparseTag);
+}
+
+// A file whose bytes are elsewhere, which an open or a read would download.
+constexpr std::uint32_t kNotOnTheDrive =
+    FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_RECALL_ON_OPEN | FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS;
+
 // An entry read ahead: its attribute bits and its terminated name.
 struct ListedEntry {
   std::uint32_t attributes;
@@ -129,6 +144,8 @@ class Walk {
     }
     const Level level = {patternUnits - 2, entries_.size(), entries_.size(), entries_.size(), names_.size()};
     do {
+      // A link to a folder is neither walked nor counted.
+      if (IsLinkToFolder(found)) continue;
       const std::size_t units = std::char_traits<char16_t>::length(found.name);
       entries_.push_back(
           {found.attributes, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(units)});
@@ -245,7 +262,7 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
   // A root holding nothing fails to list as well (it has no "." entries),
   // with "file not found": the root itself is asked whether it is there.
   ScanEnd end = ScanEnd::kDriveUnread;
-  if (opened) end = m_drive.AfterFailure(listed);
+  if (opened) end = m_drive.AfterFailure(listed, m_foldersNotRead);
   else if (listed == ERROR_FILE_NOT_FOUND && m_drive.StillThere()) end = ScanEnd::kFinished;
 
   Progress progress(*this);
@@ -267,6 +284,11 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
     if (now - looked >= kProgressInterval) {
       looked = now;
       TakeWaitingMessages(m_stop);
+      // Another drive at the letter may list the same folders without fail.
+      if (m_drive.Lost()) {
+        end = ScanEnd::kDriveLost;
+        break;
+      }
     }
     const bool showDue = now - shown >= kProgressInterval;
 
@@ -274,9 +296,6 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
     if (IsDotOrDotDot(name)) continue;
 
     if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      // Junctions and links are not followed: a loop would never end, and
-      // what they point at is walked where it really is.
-      if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
       progress.FolderMet(walk.folder(), walk.folderUnits());
       if (showDue) {
         progress.Show();
@@ -284,10 +303,10 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
       }
       if (!walk.Descend(name, entry.nameUnits)) continue;
       // A listing that fails, or breaks off, below a drive that is still
-      // there is that folder's own: it yields what it gave, silently.
+      // there is that folder's own: it yields what it gave.
       const std::uint32_t error = walk.Enter(&opened);
       if (!opened) walk.Ascend();
-      end = m_drive.AfterFailure(error);
+      end = m_drive.AfterFailure(error, m_foldersNotRead);
       continue;
     }
 
@@ -301,12 +320,18 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
       progress.Show();
       shown = now;
     }
-    if (zip) {
+    if (zip && (entry.attributes & kNotOnTheDrive)) {
+      // Counted, and never opened: the user's disk is not filled for a table.
+      ++m_archivesNotRead;
+    } else if (zip) {
       // Once memory ran short the walk still counts, and reads no more.
       const ScanEnd analyzed = AnalyzeArchive(walk.folder(), name);
       if (analyzed != ScanEnd::kOutOfMemory) end = analyzed;
     }
   }
+  // A walk that met no failure may still have read another drive put at the
+  // letter.
+  if (end == ScanEnd::kFinished && m_drive.Lost()) end = ScanEnd::kDriveLost;
   // A stop raised at the last entry is seen here. A shortage is told over
   // the drive: the report that it cut short is the scan's end either way.
   if (m_stop == 1) return ScanEnd::kStopped;

@@ -63,17 +63,28 @@ constexpr bool EveryEndHasItsRow() {
 }
 static_assert(EveryEndHasItsRow(), "one row per end, in the order of the ends");
 
-void Say(ScanEnd end, const char16_t* root, const CString& reportPath) {
+void Say(ScanEnd end, const char16_t* root, const CString& reportPath, std::int32_t foldersNotRead,
+         std::int32_t archivesNotRead) {
   const EndBox& row = kEndBoxes[static_cast<int>(end)];
   if (row.box == Box::kNone) return;
-  if (row.box == Box::kFinished) {
-    AfxMessageBox(u"Finished", MB_OK, 0);
-    return;
-  }
   CString text;
-  text.LoadString(row.textId);
-  text += u"\r\n";
-  text += row.box == Box::kAboutDrive ? root : reportPath.GetString();
+  if (row.box == Box::kFinished) {
+    text = u"Finished";
+  } else {
+    text.LoadString(row.textId);
+    text += u"\r\n";
+    text += row.box == Box::kAboutDrive ? root : reportPath.GetString();
+  }
+  // What was passed over for being in use, online only or failing is said,
+  // so that no box claims more of the drive than was read.
+  if (foldersNotRead != 0 || archivesNotRead != 0) {
+    CString format;
+    format.LoadString(IDS_ITEMS_NOT_READ);
+    CString line;
+    line.Format(format, foldersNotRead, archivesNotRead);
+    text += u"\r\n";
+    text += line;
+  }
   AfxMessageBox(text, MB_OK, 0);
 }
 
@@ -85,6 +96,8 @@ void CQuorbelDlg::OnStart() {
   ForgetMemoryShortage();
   m_fileCount = 0;
   m_zipCount = 0;
+  m_foldersNotRead = 0;
+  m_archivesNotRead = 0;
   // The texts show this scan's figures alone, from nothing: the walk shows
   // only what changed.
   m_staticTotalFiles.SetWindowText(u"0");
@@ -129,7 +142,7 @@ void CQuorbelDlg::OnStart() {
   // (which left the report unwritten), ends as its report did: a report that
   // could not even be created is said to be unwritten, whatever memory did.
   if (end == ScanEnd::kFinished || end == ScanEnd::kOutOfMemory) end = reported;
-  Say(end, root, m_reportPath);
+  Say(end, root, m_reportPath, m_foldersNotRead, m_archivesNotRead);
 }
 
 void CQuorbelDlg::OnOK() {

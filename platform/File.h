@@ -27,6 +27,11 @@ constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr std::uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+// A file whose bytes are not on the drive (in the cloud, or on storage the
+// system brings back): opening or reading it fetches all of it.
+constexpr std::uint32_t FILE_ATTRIBUTE_OFFLINE = 0x1000;
+constexpr std::uint32_t FILE_ATTRIBUTE_RECALL_ON_OPEN = 0x40000;
+constexpr std::uint32_t FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS = 0x400000;
 constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 // With the attributes of CreateFileW: a folder may be opened (for its identity).
 constexpr std::uint32_t FILE_FLAG_BACKUP_SEMANTICS = 0x02000000u;

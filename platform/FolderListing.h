@@ -10,11 +10,20 @@ namespace platform {
 // What FindNextFileW leaves as the last error at a listing's end.
 constexpr std::uint32_t ERROR_NO_MORE_FILES = 18;
 
-// The entry record: attribute bits and the terminated name.
+// The entry record: attribute bits, the reparse tag (dwReserved0 of the
+// system's record) when the attributes carry FILE_ATTRIBUTE_REPARSE_POINT and
+// 0 otherwise, and the terminated name.
 struct FindData {
   std::uint32_t attributes;
+  std::uint32_t reparseTag;
   char16_t name[260];
 };
+
+// Reparse tags of links to other names: junctions, mount points, symbolic
+// links. Cloud, deduplicated and projected files and folders are not.
+constexpr std::uint32_t IO_REPARSE_TAG_MOUNT_POINT = 0xA0000003u;
+constexpr std::uint32_t IO_REPARSE_TAG_SYMLINK = 0xA000000Cu;
+constexpr bool IsNameSurrogate(std::uint32_t tag) { return (tag & 0x20000000u) != 0; }
 
 // pattern is a folder path followed by "\*". Gives a listing handle or
 // INVALID_HANDLE_VALUE; a drive root lists no "." and "..".

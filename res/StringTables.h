@@ -18,7 +18,9 @@
   TEXT(IDS_REPORT_UNWRITTEN, "The report could not be written:")                                           \
   TEXT(IDS_REPORT_NO_MEMORY, "There was not enough memory to complete the report:")                        \
   TEXT(IDS_DRIVE_NOT_READ_TO_END, "The drive could not be read to its end:")                               \
-  TEXT(IDS_NO_ITEMS, "There are no items.")
+  TEXT(IDS_NO_ITEMS, "There are no items.")                                                                \
+  TEXT(IDS_ITEMS_NOT_READ,                                                                                 \
+       "Folders not read: %d. Archives not read: %d (in use by another program, online only, or failing).")
 
 #define QUORBEL_KOREAN_TEXTS(TEXT)                                                                                        \
   TEXT(IDS_ABOUTBOX, "Quorbel 정보(&A)...")                                                                               \
@@ -31,7 +33,9 @@
   TEXT(IDS_REPORT_UNWRITTEN, "보고서를 쓸 수 없습니다:")                                                                  \
   TEXT(IDS_REPORT_NO_MEMORY, "메모리가 부족하여 보고서를 완성할 수 없습니다:")                                            \
   TEXT(IDS_DRIVE_NOT_READ_TO_END, "드라이브를 끝까지 읽을 수 없습니다:")                                                  \
-  TEXT(IDS_NO_ITEMS, "항목이 없습니다.")
+  TEXT(IDS_NO_ITEMS, "항목이 없습니다.")                                                                                  \
+  TEXT(IDS_ITEMS_NOT_READ,                                                                                                \
+       "읽지 못한 폴더: %d개. 읽지 못한 압축 파일: %d개 (다른 프로그램이 사용 중, 온라인 전용 또는 읽기 오류).")
 
 // The report's row and closing tag, the same in every language.
 #define QUORBEL_REPORT_ROW "<tr><td>%s</td><td>%f%%</td><td>%d</td><td>%d</td></tr>\r\n"

@@ -15,6 +15,8 @@
 #define IDS_DRIVE_NOT_READ_TO_END 123
 // The report of an empty table, in the language of the other texts.
 #define IDS_NO_ITEMS 124
+// The line that any closing box adds for what a scan could not read.
+#define IDS_ITEMS_NOT_READ 125
 #define IDR_MAINFRAME 128
 #define IDM_ABOUTBOX 0x0010
 

@@ -99,12 +99,18 @@ const struct dirent64* ReadEntry(FindObject* find) {
   return entry;
 }
 
+// A listing that fails as Wine tells it: EIO, which a read tells as a drive
+// not ready, is an access violation here.
+std::uint32_t ListingError(int error) {
+  return error == EIO ? host::kErrorNoAccess : host::ErrorFromErrno(error);
+}
+
 bool NextEntry(FindObject* find, FindData* data) {
   for (;;) {
     errno = 0;
     const struct dirent64* entry = ReadEntry(find);
     if (!entry) {
-      SetLastError(errno ? host::ErrorFromErrno(errno) : host::kErrorNoMoreFiles);
+      SetLastError(errno ? ListingError(errno) : host::kErrorNoMoreFiles);
       return false;
     }
     const char* name = entry->d_name;
@@ -115,6 +121,8 @@ bool NextEntry(FindObject* find, FindData* data) {
     if (!host::NativeNameToUtf16(name, data->name, kNameUnits)) continue;
     data->attributes = Attributes(find->fd, entry);
     if (data->attributes == kNoEntry) continue;
+    // Wine gives no tag, even with the reparse bit of a link to a folder.
+    data->reparseTag = 0;
     // Wine hides what Unix hides.
     if (name[0] == '.' && !IsDotEntry(name)) data->attributes |= FILE_ATTRIBUTE_HIDDEN;
     return true;
@@ -173,12 +181,14 @@ Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   if (find->fd < 0) {
     const int error = errno;
     delete find;
-    SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : host::ErrorFromErrno(error));
+    SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : ListingError(error));
     return INVALID_HANDLE_VALUE;
   }
   if (!NextEntry(find, data)) {
+    // A folder with nothing to give is "not found"; one that failed says how.
+    const std::uint32_t error = GetLastError();
     delete find;
-    SetLastError(ERROR_FILE_NOT_FOUND);
+    SetLastError(error == host::kErrorNoMoreFiles ? ERROR_FILE_NOT_FOUND : error);
     return INVALID_HANDLE_VALUE;
   }
   return host::RegisterHandle(find);

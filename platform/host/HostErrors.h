@@ -19,6 +19,8 @@ constexpr std::uint32_t kErrorNegativeSeek = 131;
 constexpr std::uint32_t kErrorDirNotEmpty = 145;
 constexpr std::uint32_t kErrorFilenameTooLong = 206;
 constexpr std::uint32_t kErrorDirectory = 267;
+// What Wine gives for EIO on a listing (a read gives ERROR_NOT_READY).
+constexpr std::uint32_t kErrorNoAccess = 998;
 constexpr std::uint32_t kErrorInvalidFlags = 1004;
 constexpr std::uint32_t kErrorResourceNotFound = 1814;
 constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;

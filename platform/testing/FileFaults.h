@@ -2,6 +2,7 @@
 // Faults of the file services that a test plants for as long as an object
 // lives (the test programs' double of the services, FileServicesDouble.cpp).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform::testing {
@@ -28,10 +29,12 @@ class ReadsFail {
   std::uint64_t failures() const;
 };
 
-// CreateFileW fails with `error` for every path that ends in `pathEnd`.
+// CreateFileW fails with `error` for every path that ends in `pathEnd`;
+// `then` runs right before each such open returns (a test takes the drive
+// away there).
 class OpensFail {
  public:
-  OpensFail(std::u16string pathEnd, std::uint32_t error);
+  OpensFail(std::u16string pathEnd, std::uint32_t error, std::function<void()> then = nullptr);
   ~OpensFail();
   OpensFail(const OpensFail&) = delete;
   OpensFail& operator=(const OpensFail&) = delete;

@@ -4,6 +4,7 @@
 // clipping writes to a test's disk room, and refusing to end a file, to open
 // one or to read when a test asks. The program itself links the services alone.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,7 @@ struct Record {
   // A live OpensFail.
   std::u16string openRefusedEnd;
   std::uint32_t openError = 0;
+  std::function<void()> openThen;
 };
 
 bool EndsIn(const char16_t* path, const std::u16string& end) {
@@ -64,6 +66,7 @@ Handle __wrap_quorbel_CreateFileW(const char16_t* path, std::uint32_t access, st
   Record& record = TheRecord();
   ++record.opens;
   if (record.openError != 0 && EndsIn(path, record.openRefusedEnd)) {
+    if (record.openThen) record.openThen();
     platform::SetLastError(record.openError);
     return platform::INVALID_HANDLE_VALUE;
   }
@@ -144,14 +147,16 @@ ReadsFail::~ReadsFail() { TheRecord().readError = 0; }
 
 std::uint64_t ReadsFail::failures() const { return TheRecord().readFailures; }
 
-OpensFail::OpensFail(std::u16string pathEnd, std::uint32_t error) {
+OpensFail::OpensFail(std::u16string pathEnd, std::uint32_t error, std::function<void()> then) {
   TheRecord().openRefusedEnd = std::move(pathEnd);
   TheRecord().openError = error;
+  TheRecord().openThen = std::move(then);
 }
 
 OpensFail::~OpensFail() {
   TheRecord().openRefusedEnd.clear();
   TheRecord().openError = 0;
+  TheRecord().openThen = nullptr;
 }
 
 }  // namespace platform::testing

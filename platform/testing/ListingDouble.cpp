@@ -66,6 +66,39 @@ bool IsPlantedFolder(const char16_t* pattern) {
   return i == fault.pattern.size() && pattern[i] == u'\0';
 }
 
+// Names listed otherwise than they are, in lower case.
+struct Mark {
+  std::u16string name;
+  std::uint32_t attributes;
+  std::uint32_t reparseTag;
+};
+
+std::vector<Mark>& TheMarks() {
+  static std::vector<Mark> marks;
+  return marks;
+}
+
+bool SameName(const char16_t* name, const std::u16string& lower) {
+  std::size_t i = 0;
+  for (; name[i] && i < lower.size(); ++i)
+    if (Lower(name[i]) != lower[i]) return false;
+  return i == lower.size() && name[i] == u'\0';
+}
+
+// Gives the entry what a test marked it with.
+void Remark(FindData* data) {
+  for (const Mark& mark : TheMarks()) {
+    if (!SameName(data->name, mark.name)) continue;
+    data->attributes = mark.attributes;
+    data->reparseTag = mark.reparseTag;
+  }
+}
+
+Handle Listed(Handle find, FindData* data) {
+  if (find != platform::INVALID_HANDLE_VALUE) Remark(data);
+  return find;
+}
+
 void Fail(Fault& fault) {
   ++fault.failures;
   if (fault.then) fault.then();
@@ -77,7 +110,7 @@ void Fail(Fault& fault) {
 extern "C" {
 
 Handle __wrap_quorbel_FindFirstFileW(const char16_t* pattern, FindData* data) {
-  if (!IsPlantedFolder(pattern)) return __real_quorbel_FindFirstFileW(pattern, data);
+  if (!IsPlantedFolder(pattern)) return Listed(__real_quorbel_FindFirstFileW(pattern, data), data);
   Fault& fault = TheFault();
   if (fault.entries == 0) {
     Fail(fault);
@@ -104,7 +137,11 @@ Handle __wrap_quorbel_FindFirstFileW(const char16_t* pattern, FindData* data) {
 
 bool __wrap_quorbel_FindNextFileW(Handle find, FindData* data) {
   Fault& fault = TheFault();
-  if (find != PlantedHandle() || !fault.open) return __real_quorbel_FindNextFileW(find, data);
+  if (find != PlantedHandle() || !fault.open) {
+    if (!__real_quorbel_FindNextFileW(find, data)) return false;
+    Remark(data);
+    return true;
+  }
   if (fault.given < fault.read.size()) {
     *data = fault.read[fault.given++];
     return true;
@@ -143,5 +180,12 @@ ListingFails::ListingFails(std::u16string folder, std::uint32_t entries, std::ui
 ListingFails::~ListingFails() { TheFault() = Fault(); }
 
 std::uint32_t ListingFails::failures() const { return TheFault().failures; }
+
+ListedAs::ListedAs(std::u16string name, std::uint32_t attributes, std::uint32_t reparseTag) {
+  for (char16_t& unit : name) unit = Lower(unit);
+  TheMarks().push_back({std::move(name), attributes, reparseTag});
+}
+
+ListedAs::~ListedAs() { TheMarks().pop_back(); }
 
 }  // namespace platform::testing

@@ -23,4 +23,15 @@ class ListingFails {
   std::uint32_t failures() const;
 };
 
+// Every entry of that name, in any folder and in any case, is listed with
+// these attributes and this reparse tag in place of its own, as Windows lists
+// what Linux cannot make: cloud folders, junctions, online-only files.
+class ListedAs {
+ public:
+  ListedAs(std::u16string name, std::uint32_t attributes, std::uint32_t reparseTag);
+  ~ListedAs();
+  ListedAs(const ListedAs&) = delete;
+  ListedAs& operator=(const ListedAs&) = delete;
+};
+
 }  // namespace platform::testing

@@ -19,6 +19,8 @@ static_assert(sizeof(FindData::name) == sizeof(WIN32_FIND_DATAW::cFileName),
 
 void Fill(const WIN32_FIND_DATAW& found, FindData* data) {
   data->attributes = found.dwFileAttributes;
+  // dwReserved0 means something only beside the reparse bit.
+  data->reparseTag = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0;
   // The system terminates cFileName within its 260 units.
   const std::size_t units = ::wcsnlen(found.cFileName, MAX_PATH - 1);
   std::memcpy(data->name, win32::Utf16(found.cFileName), units * sizeof(char16_t));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,15 @@ class DriveLostTest : public StepScanTest {
     return files;
   }
 
+  // "Finished" with the line of what was not read.
+  static std::u16string FinishedNotRead(int folders, int archives) {
+    CString format;
+    format.LoadString(IDS_ITEMS_NOT_READ);
+    CString line;
+    line.Format(format, folders, archives);
+    return kFinished + u"\r\n" + line.str();
+  }
+
   static std::u16string UnreadText(const std::u16string& root) {
     CString text;
     text.LoadString(IDS_DRIVE_UNREAD);
@@ -135,10 +145,9 @@ TEST_F(DriveLostTest, ADriveMovedAwayMidWalkEndsWithItsBoxAndAReportOfWhatWasRea
   dialog.step = nullptr;
 
   ASSERT_TRUE(moved);
-  // The rest of the third folder's listing, up to its archive, whose open
-  // finds the drive gone; the fourth folder is never reached.
-  EXPECT_GE(dialog.m_fileCount, 26);
-  EXPECT_LE(dialog.m_fileCount, 30);
+  // The look at the window that moved it asks the drive too, and finds it
+  // gone: nothing more of the third folder's listing is counted.
+  EXPECT_EQ(dialog.m_fileCount, 25);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
   // Written from what was gathered: the archives of two folders, or three
   // where the third one's came before the drive went.
@@ -149,8 +158,9 @@ TEST_F(DriveLostTest, ADriveMovedAwayMidWalkEndsWithItsBoxAndAReportOfWhatWasRea
   EXPECT_LE(dialog.m_stats.GetCount(), 3);
 }
 
-// Once a folder fails to list because the drive is gone, the walk takes no
-// more entries, not even the files of listings it read before.
+// Once the walk has found the drive gone, at the look at the window in which
+// it went, it takes no more entries, not even the files of listings it read
+// before.
 TEST_F(DriveLostTest, NothingIsCountedOnceTheWalkHasFoundTheDriveGone) {
   // Ten folders of one file each and ten files beside them, made in turn so
   // that a folder comes early in any order of making.
@@ -178,7 +188,7 @@ TEST_F(DriveLostTest, NothingIsCountedOnceTheWalkHasFoundTheDriveGone) {
   if (moved) std::filesystem::rename(away, native);
 
   ASSERT_TRUE(moved);
-  EXPECT_EQ(dialog.m_fileCount, counted);
+  EXPECT_EQ(dialog.m_fileCount, 0) << counted << " files come before the first folder";
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
 }
 
@@ -210,7 +220,7 @@ TEST_F(DriveLostTest, AShortageInAWalkWhoseDriveWentIsSaidAsTheShortage) {
 
   ASSERT_TRUE(moved);
   ASSERT_TRUE(testing_memory::AnAllocationFailed());
-  EXPECT_EQ(dialog.m_fileCount, 30);
+  EXPECT_EQ(dialog.m_fileCount, 25);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ShortageText()});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(dialog.m_reportPath.str(), &report));
@@ -246,8 +256,15 @@ TEST_F(DriveLostTest, FoldersThatCannotBeListedOrGoAwayWhileTheDriveStaysAreSile
   EXPECT_EQ(dialog.m_stats.GetCount(), 1);
 }
 
+// What Wine gives for a failing Linux file system: EIO on a listing, and
+// ESTALE, ETIMEDOUT, ENOTCONN and their kin on listings and reads alike.
+constexpr std::uint32_t kNoAccess = 998;
+constexpr std::uint32_t kGenFailure = 31;
+
 // Listings that fail or break off, at the root and below it: a read error of
-// the drive ends the scan, any other failure asks the drive, which decides.
+// the drive ends the scan, any other failure asks the drive, which decides;
+// while it stays, a folder that may not be listed or went away is passed
+// over, and any other is told as not read.
 TEST_F(DriveLostTest, AListingThatFailsOnTheDriveOrBreaksOffAfterTheDriveWentEndsTheScan) {
   struct Case {
     const char* name;
@@ -255,17 +272,23 @@ TEST_F(DriveLostTest, AListingThatFailsOnTheDriveOrBreaksOffAfterTheDriveWentEnd
     std::uint32_t entries;  // given before the failure; 0: it does not start
     std::uint32_t error;
     bool driveGoes;  // taken away as the listing fails
-    enum { kFinished, kUnread, kLost } box;
+    enum { kFinished, kTold, kUnread, kLost } box;
   };
   const Case cases[] = {
       {"below: breaks off, the drive stays", false, 1, platform::ERROR_ACCESS_DENIED, false, Case::kFinished},
       {"below: breaks off as the drive goes", false, 1, platform::ERROR_ACCESS_DENIED, true, Case::kLost},
       {"below: stops on a read error", false, 1, platform::ERROR_IO_DEVICE, false, Case::kLost},
       {"below: may not be listed", false, 0, platform::ERROR_ACCESS_DENIED, false, Case::kFinished},
+      {"below: gone", false, 0, platform::ERROR_PATH_NOT_FOUND, false, Case::kFinished},
       {"below: does not start, not ready", false, 0, platform::ERROR_NOT_READY, false, Case::kLost},
+      {"below: breaks off as Wine tells EIO", false, 1, kNoAccess, false, Case::kTold},
+      {"below: does not start, a failing share", false, 0, kGenFailure, false, Case::kTold},
+      {"below: does not start, in use", false, 0, platform::ERROR_SHARING_VIOLATION, false, Case::kTold},
+      {"below: a failing share as the drive goes", false, 0, kGenFailure, true, Case::kLost},
       {"root: breaks off, the drive stays", true, 2, platform::ERROR_ACCESS_DENIED, false, Case::kFinished},
       {"root: breaks off as the drive goes", true, 2, platform::ERROR_ACCESS_DENIED, true, Case::kLost},
       {"root: stops on a read error", true, 2, platform::ERROR_CRC, false, Case::kLost},
+      {"root: breaks off, a failing share", true, 2, kGenFailure, false, Case::kTold},
       {"root: does not start, not ready", true, 0, platform::ERROR_NOT_READY, false, Case::kUnread},
   };
   // One folder, and files beside it that the walk counts without a call
@@ -290,10 +313,11 @@ TEST_F(DriveLostTest, AListingThatFailsOnTheDriveOrBreaksOffAfterTheDriveWentEnd
       away_ = false;
     }
     const std::u16string box = c.box == Case::kFinished ? kFinished
+                               : c.box == Case::kTold   ? FinishedNotRead(1, 0)
                                : c.box == Case::kLost   ? LostText(drive.root())
                                                         : UnreadText(drive.root());
     EXPECT_EQ(seen.texts(), std::vector<std::u16string>{box});
-    if (c.box == Case::kFinished && !c.root) {
+    if ((c.box == Case::kFinished || c.box == Case::kTold) && !c.root) {
       // The root's five, and what the folder gave before it broke off.
       EXPECT_GE(dialog.m_fileCount, 5);
       EXPECT_LE(dialog.m_fileCount, 6);
@@ -315,14 +339,19 @@ TEST_F(DriveLostTest, AnArchiveThatTheDriveFailsToGiveEndsTheScanAndADamagedOneD
     std::uint32_t error;
     bool lost;
     int rows;
+    int notRead;  // archives told as not read
   };
   const Case cases[] = {
-      {"a damaged archive beside a good one", Fault::kNone, 0, false, 1},
-      {"reads that fail on the drive", Fault::kReads, platform::ERROR_IO_DEVICE, true, 0},
-      {"reads that time out", Fault::kReads, platform::ERROR_SEM_TIMEOUT, true, 0},
-      {"an open of a drive that is not ready", Fault::kOpens, platform::ERROR_NOT_READY, true, 0},
-      {"an open of a file gone, the drive there", Fault::kOpens, platform::ERROR_FILE_NOT_FOUND, false, 0},
-      {"an open of a file held by another program", Fault::kOpens, platform::ERROR_SHARING_VIOLATION, false, 0},
+      {"a damaged archive beside a good one", Fault::kNone, 0, false, 1, 0},
+      {"reads that fail on the drive", Fault::kReads, platform::ERROR_IO_DEVICE, true, 0, 0},
+      {"reads that time out", Fault::kReads, platform::ERROR_SEM_TIMEOUT, true, 0, 0},
+      {"reads that fail as Wine tells a failing share", Fault::kReads, kGenFailure, false, 0, 2},
+      {"an open of a drive that is not ready", Fault::kOpens, platform::ERROR_NOT_READY, true, 0, 0},
+      {"an open of a file gone, the drive there", Fault::kOpens, platform::ERROR_FILE_NOT_FOUND, false, 0, 0},
+      {"an open the user may not make", Fault::kOpens, platform::ERROR_ACCESS_DENIED, false, 0, 0},
+      {"an open of a file held by another program", Fault::kOpens, platform::ERROR_SHARING_VIOLATION, false, 0,
+       1},
+      {"an open failing as Wine tells a failing share", Fault::kOpens, kGenFailure, false, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,8 +363,12 @@ TEST_F(DriveLostTest, AnArchiveThatTheDriveFailsToGiveEndsTheScanAndADamagedOneD
 
     dialog.OnStart();
 
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{c.lost ? LostText(drive.root()) : kFinished});
+    const std::u16string box = c.lost          ? LostText(drive.root())
+                               : c.notRead > 0 ? FinishedNotRead(0, c.notRead)
+                                               : kFinished;
+    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{box});
     EXPECT_EQ(dialog.m_stats.GetCount(), c.rows);
+    EXPECT_EQ(dialog.m_archivesNotRead, c.notRead);
   }
 }
 
@@ -359,24 +392,23 @@ TEST_F(DriveLostTest, AnEntryReadThatFailsOnTheDriveEndsTheScan) {
   EXPECT_EQ(dialog.m_stats.GetCount(), 2);
 }
 
-// One folder of forty archives, the drive moved away as the first is read:
-// the next one's open finds it gone, instead of forty archives passed over.
+// One folder of forty archives, the drive moved away as the first is opened,
+// between two looks at the window: that open finds it gone, instead of forty
+// archives passed over as missing.
 TEST_F(DriveLostTest, ArchivesThatCannotBeOpenedOnceTheDriveWentEndTheScan) {
   for (int i = 0; i < 40; ++i)
     drive.MakeFile(Utf16("z\\a" + std::to_string(i) + ".zip"), Archive(std::to_string(i)));
   SelectDrive(drive.letter());
-  dialog.step = [&] {
-    if (!away_ && dialog.m_zipCount >= 1) MoveDriveAway();
-  };
-  dialog.StartStepping();
+  OpensFail gone(u".zip", platform::ERROR_PATH_NOT_FOUND, [&] {
+    if (!away_) MoveDriveAway();
+  });
 
   dialog.OnStart();
-  dialog.step = nullptr;
 
   ASSERT_TRUE(away_);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
-  EXPECT_EQ(dialog.m_zipCount, 2);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(dialog.m_archivesNotRead, 0);
 }
 
 // Another folder put at the drive's path, as an unmounted drive leaves its
@@ -397,7 +429,28 @@ TEST_F(DriveLostTest, AnotherFolderInTheDrivesPlaceIsALostDrive) {
 
   ASSERT_TRUE(away_);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
-  EXPECT_EQ(dialog.m_fileCount, 20);
+  // Found at the look at the window in which it went.
+  EXPECT_EQ(dialog.m_fileCount, 15);
+}
+
+// The same folders at the letter, which list without fail, are not the same
+// drive: the walk asks at the end too, where no look at the window came after
+// the swap. The root's listing ends normally and swaps the drive as it does.
+TEST_F(DriveLostTest, AnotherDriveWithTheSameFoldersIsFoundAtTheEndOfTheWalk) {
+  for (int file = 0; file < 3; ++file) drive.MakeFile(Utf16("r" + std::to_string(file) + ".txt"));
+  SelectDrive(drive.letter());
+  clock.MoveEachReading(0);
+  ListingFails swapped(drive.root(), 3, platform::ERROR_NO_MORE_FILES, [&] {
+    MoveDriveAway();
+    std::filesystem::create_directory(Native(drive));
+    for (int file = 0; file < 3; ++file) std::ofstream(Native(drive, "r" + std::to_string(file) + ".txt"));
+  });
+
+  dialog.OnStart();
+
+  ASSERT_EQ(swapped.failures(), 1u);
+  EXPECT_EQ(dialog.m_fileCount, 3);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
 }
 
 }  // namespace

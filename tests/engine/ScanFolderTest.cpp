@@ -4,8 +4,12 @@
 
 #include "ScanDialogFixture.h"
 #include "platform/File.h"
+#include "platform/FolderListing.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/ListingFaults.h"
+#include "platform/testing/SystemCounters.h"
 #include "support/AllocationFault.h"
+#include "support/ZipBuilder.h"
 
 namespace {
 
@@ -118,6 +122,90 @@ TEST_F(ScanFolderTest, FolderLinksAreNeitherFollowedNorCounted) {
   dialog.ScanFolder(drive.root().c_str());
 
   EXPECT_EQ(dialog.m_fileCount, 1);
+}
+
+// A folder with the reparse bit is walked or passed over by its tag, as
+// Windows lists it: links to other names are not followed, a tagless one is
+// Wine's Unix link, and every other kind holds its own files.
+TEST_F(ScanFolderTest, FoldersAreWalkedUnlessTheirReparseTagLeadsElsewhere) {
+  constexpr std::uint32_t kFolder = platform::FILE_ATTRIBUTE_DIRECTORY;
+  constexpr std::uint32_t kReparse = kFolder | platform::FILE_ATTRIBUTE_REPARSE_POINT;
+  struct Case {
+    const char* name;
+    std::uint32_t attributes;
+    std::uint32_t tag;
+    bool walked;
+  };
+  const Case cases[] = {
+      {"a plain folder", kFolder, 0, true},
+      {"a hidden system folder", kFolder | platform::FILE_ATTRIBUTE_HIDDEN | platform::FILE_ATTRIBUTE_SYSTEM, 0,
+       true},
+      {"OneDrive's folder", kReparse, 0x9000701Au, true},
+      {"a cloud folder of another provider", kReparse, 0x9000001Au, true},
+      {"a projected folder", kReparse, 0x9000001Cu, true},
+      {"a deduplicated folder", kReparse, 0x80000013u, true},
+      {"a junction or mount point", kReparse, platform::IO_REPARSE_TAG_MOUNT_POINT, false},
+      {"a symbolic link", kReparse, platform::IO_REPARSE_TAG_SYMLINK, false},
+      {"a link of the Linux subsystem", kReparse, 0xA000001Du, false},
+      {"a Unix link as Wine lists it", kReparse, 0, false},
+  };
+  drive.MakeFile(u"f\\a.txt");
+  drive.MakeFile(u"f\\b.zip", "not really an archive");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::ListedAs listed(u"f", c.attributes, c.tag);
+    dialog.m_fileCount = 0;
+    dialog.m_zipCount = 0;
+
+    dialog.ScanFolder(drive.root().c_str());
+
+    EXPECT_EQ(dialog.m_fileCount, c.walked ? 2 : 0);
+    EXPECT_EQ(dialog.m_zipCount, c.walked ? 1 : 0);
+  }
+}
+
+// A file whose bytes are not on the drive is counted, and an archive among
+// them counted as not read, without an open that would download it.
+TEST_F(ScanFolderTest, FilesWhoseBytesAreElsewhereAreCountedAndNeverOpened) {
+  constexpr std::uint32_t kFile = platform::FILE_ATTRIBUTE_ARCHIVE;
+  struct Case {
+    const char* name;
+    std::uint32_t attributes;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"a file on the drive", kFile, true},
+      {"a file kept on the drive, hidden and read-only",
+       kFile | platform::FILE_ATTRIBUTE_HIDDEN | platform::FILE_ATTRIBUTE_READONLY, true},
+      {"a cloud file pinned to the drive", kFile | platform::FILE_ATTRIBUTE_REPARSE_POINT, true},
+      {"an online-only file",
+       kFile | platform::FILE_ATTRIBUTE_REPARSE_POINT | platform::FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS, false},
+      {"a file recalled when opened", kFile | platform::FILE_ATTRIBUTE_RECALL_ON_OPEN, false},
+      {"an offline file", kFile | platform::FILE_ATTRIBUTE_OFFLINE, false},
+  };
+  ziptest::Archive archive;
+  archive.Add("inside.txt", "some text to compress, some text to compress");
+  drive.MakeFile(u"cloud.zip", archive.Build());
+  drive.MakeFile(u"notes.txt");
+  OpenReportAsAScanDoes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::ListedAs listed(u"cloud.zip", c.attributes, 0);
+    dialog.m_fileCount = 0;
+    dialog.m_zipCount = 0;
+    dialog.m_archivesNotRead = 0;
+    dialog.m_stats.RemoveAll();
+    const std::uint64_t opens = platform::testing::FileOpenCount();
+
+    dialog.ScanFolder(drive.root().c_str());
+
+    EXPECT_EQ(dialog.m_fileCount, 2);
+    EXPECT_EQ(dialog.m_zipCount, 1);
+    EXPECT_EQ(dialog.m_stats.GetCount(), c.opened ? 1 : 0);
+    EXPECT_EQ(dialog.m_archivesNotRead, c.opened ? 0 : 1);
+    // The drive's identity is asked at the walk's start and end either way.
+    EXPECT_EQ(platform::testing::FileOpenCount() - opens, c.opened ? 3u : 2u);
+  }
 }
 
 TEST_F(ScanFolderTest, AStopRequestedBeforehandEndsTheWalkAtItsFirstEntry) {

@@ -125,8 +125,8 @@ TEST_F(ScanNamesTest, EachArchiveCostsOneLookAtTheFile) {
   GTEST_SKIP() << "the stat budget belongs to the host's files";
 #else
   // The listing tells files from folders; the archive's open learns its kind
-  // and size in one fstat. The drive's identity, noted once at the start,
-  // costs its open's and its query's.
+  // and size in one fstat. The drive's identity, noted at the start and
+  // asked again at the end, costs its open's and its query's each time.
   for (int i = 0; i < 5; ++i) drive.MakeFile(Utf16("sub\\a" + std::to_string(i) + ".zip"), ArchiveWithKey("x"));
   for (int i = 0; i < 5; ++i) drive.MakeFile(Utf16("sub\\b" + std::to_string(i) + ".txt"));
   drive.MakeFile(u"sub\\broken.zip", "not an archive");
@@ -135,7 +135,7 @@ TEST_F(ScanNamesTest, EachArchiveCostsOneLookAtTheFile) {
   dialog.ScanFolder(drive.root().c_str());
 
   EXPECT_EQ(dialog.m_zipCount, 6);
-  EXPECT_EQ(platform::testing::StatCallCount() - before, 6u + 2u);
+  EXPECT_EQ(platform::testing::StatCallCount() - before, 6u + 2u + 2u);
 #endif
 }
 

@@ -80,7 +80,7 @@ TEST_F(ResourcesTest, StringTablesFollowTheUiLanguage) {
 }
 
 TEST_F(ResourcesTest, IdsWithoutAStringAreEmpty) {
-  for (std::uint32_t id : {0u, 96u, 100u, 105u, 111u, 112u, 119u, 125u, 127u, 128u, 999u, 65535u})
+  for (std::uint32_t id : {0u, 96u, 100u, 105u, 111u, 112u, 119u, 126u, 127u, 128u, 999u, 65535u})
     EXPECT_EQ(platform::LoadStringResource(id), u"") << id;
 }
 
