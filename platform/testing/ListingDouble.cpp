@@ -4,8 +4,9 @@
 // test planted a failure for the folder being listed (ListingFaults.h). The
 // entries that such a listing gives before it fails are read at its start and
 // its real listing closed, so that the test's step at the failure finds no
-// listing open (Wine renames no folder while one is). The program itself
-// links the listing alone.
+// listing open (Wine renames no folder while one is). Entries of a name a
+// test marked (ListedAs) come with the attributes and tag it gave. The
+// program itself links the listing alone.
 #include <cstdint>
 #include <functional>
 #include <string>
