@@ -392,6 +392,25 @@ TEST_F(DriveLostTest, AnEntryReadThatFailsOnTheDriveEndsTheScan) {
   EXPECT_EQ(dialog.m_stats.GetCount(), 2);
 }
 
+// An entry read that fails on its own while the drive stays: the archive is
+// told once as not read, and asked no more, as each further read would fail
+// or wait as that one did.
+TEST_F(DriveLostTest, AnArchiveWhoseReadFailsOnItsOwnIsToldOnceAndReadNoFurther) {
+  ziptest::Archive large;
+  large.Add("big.bin", std::string(100000, 'x'));
+  large.Add("more.bin", std::string(100000, 'y'));
+  large.Add("small.txt", "small");
+  drive.MakeFile(u"a.zip", large.Build());
+  SelectDrive(drive.letter());
+  {
+    ReadsFail fault(kGenFailure, 1);
+    dialog.OnStart();
+    EXPECT_EQ(fault.failures(), 1u);
+  }
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{FinishedNotRead(0, 1)});
+  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+}
+
 // One folder of forty archives, the drive moved away as the first is opened,
 // between two looks at the window: that open finds it gone, instead of forty
 // archives passed over as missing.
