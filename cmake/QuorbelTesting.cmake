@@ -18,6 +18,18 @@ if(QUORBEL_WIN32)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
 endif()
 
+# quorbel_next_drive(VAR): the next letter of the pool for a test program's
+# fixture drives (a test that shares one takes the same RESOURCE_LOCK).
+function(quorbel_next_drive var)
+  get_property(next GLOBAL PROPERTY QUORBEL_NEXT_DRIVE)
+  list(LENGTH _quorbel_drive_pool pool_size)
+  math(EXPR slot "${next} % ${pool_size}")
+  list(GET _quorbel_drive_pool ${slot} drive)
+  math(EXPR next "${next} + 1")
+  set_property(GLOBAL PROPERTY QUORBEL_NEXT_DRIVE ${next})
+  set(${var} ${drive} PARENT_SCOPE)
+endfunction()
+
 function(quorbel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCALES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -31,12 +43,7 @@ function(quorbel_add_test name)
     target_link_libraries(${name} PRIVATE quorbel_platform_doubles ${T_LIBS} quorbel_platform_testing GTest::gtest_main)
   endif()
 
-  get_property(next GLOBAL PROPERTY QUORBEL_NEXT_DRIVE)
-  list(LENGTH _quorbel_drive_pool pool_size)
-  math(EXPR slot "${next} % ${pool_size}")
-  list(GET _quorbel_drive_pool ${slot} drive)
-  math(EXPR next "${next} + 1")
-  set_property(GLOBAL PROPERTY QUORBEL_NEXT_DRIVE ${next})
+  quorbel_next_drive(drive)
 
   if(QUORBEL_WIN32)
     if(NOT T_LOCALES)

@@ -22,8 +22,7 @@ namespace {
 using host::NativePath;
 
 constexpr std::uint32_t kTruncateExisting = 5;
-// What Wine answers for a socket.
-constexpr std::uint32_t kErrorNoSuchDevice = 433;
+using host::kErrorNoSuchDevice;
 
 struct FileObject : host::HandleObject {
   static constexpr host::HandleKind kKind = host::HandleKind::kFile;
@@ -70,6 +69,12 @@ std::uint32_t AttributesOf(const struct stat& info) {
 bool Fail(int error, const char* nativePath = nullptr) {
   SetLastError(host::ErrorFromErrno(error, nativePath));
   return false;
+}
+
+// An open that the file system fails, told as Wine tells it.
+Handle OpenFailed(int error, const char* nativePath) {
+  SetLastError(host::OpenErrorFromErrno(error, nativePath));
+  return INVALID_HANDLE_VALUE;
 }
 
 enum class DosDevice { kNone, kNull, kConsole, kPrinter };
@@ -148,10 +153,7 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
         SetLastError(kErrorNoSuchDevice);
         return INVALID_HANDLE_VALUE;
       }
-      if (error != ENOENT || !mayCreate) {
-        Fail(error, native.text);
-        return INVALID_HANDLE_VALUE;
-      }
+      if (error != ENOENT || !mayCreate) return OpenFailed(error, native.text);
     }
   }
   if (fd < 0) {
@@ -163,8 +165,8 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
       existed = fd >= 0;
     }
     if (fd < 0) {
-      if (errno == EEXIST) SetLastError(host::kErrorFileExists);
-      else Fail(errno, native.text);
+      if (errno != EEXIST) return OpenFailed(errno, native.text);
+      SetLastError(host::kErrorFileExists);
       return INVALID_HANDLE_VALUE;
     }
   }
@@ -246,7 +248,10 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* re
     if (n < 0) {
       if (errno == EINTR) continue;
       if (read) *read = total;
-      return Fail(errno);
+      // Wine's reads map errno otherwise than its opens: EIO and ENOMEDIUM
+      // are a drive not ready.
+      SetLastError(host::ReadErrorFromErrno(errno));
+      return false;
     }
     if (n == 0) break;
     total += static_cast<std::uint32_t>(n);

@@ -99,18 +99,13 @@ const struct dirent64* ReadEntry(FindObject* find) {
   return entry;
 }
 
-// A listing that fails as Wine tells it: EIO, which a read tells as a drive
-// not ready, is an access violation here.
-std::uint32_t ListingError(int error) {
-  return error == EIO ? host::kErrorNoAccess : host::ErrorFromErrno(error);
-}
-
 bool NextEntry(FindObject* find, FindData* data) {
   for (;;) {
-    errno = 0;
     const struct dirent64* entry = ReadEntry(find);
+    // A read of the folder that fails ends its listing as though nothing
+    // were left, as under Wine, which tells no error for it.
     if (!entry) {
-      SetLastError(errno ? ListingError(errno) : host::kErrorNoMoreFiles);
+      SetLastError(host::kErrorNoMoreFiles);
       return false;
     }
     const char* name = entry->d_name;
@@ -181,14 +176,14 @@ Handle FindFirstFileW(const char16_t* pattern, FindData* data) {
   if (find->fd < 0) {
     const int error = errno;
     delete find;
-    SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : ListingError(error));
+    SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                     : host::OpenErrorFromErrno(error, folder.text));
     return INVALID_HANDLE_VALUE;
   }
   if (!NextEntry(find, data)) {
-    // A folder with nothing to give is "not found"; one that failed says how.
-    const std::uint32_t error = GetLastError();
+    // A folder with nothing to give is "not found".
     delete find;
-    SetLastError(error == host::kErrorNoMoreFiles ? ERROR_FILE_NOT_FOUND : error);
+    SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
   return host::RegisterHandle(find);

@@ -78,4 +78,76 @@ std::uint32_t ErrorFromErrno(int error, const char* nativePath) {
   }
 }
 
+std::uint32_t OpenErrorFromErrno(int error, const char* nativePath) {
+  switch (error) {
+    case EIO:
+      return kErrorNoAccess;
+    case EBUSY:
+      return kErrorLockViolation;
+    case ENXIO:
+    case ENODEV:
+      return kErrorNoSuchDevice;
+    case EMFILE:
+    case ENFILE:
+      return kErrorTooManyOpenFiles;
+    case EFBIG:
+      return kErrorNotEnoughMemory;
+    case EOVERFLOW:
+      return kErrorInvalidParameter;
+    case EXDEV:
+      return kErrorNotSameDevice;
+    case ENOMEM:
+    case EDQUOT:
+      return kErrorGenFailure;
+    default:
+      return ErrorFromErrno(error, nativePath);
+  }
+}
+
+std::uint32_t ReadErrorFromErrno(int error) {
+  switch (error) {
+    case EIO:
+    case ENOMEDIUM:
+      return ERROR_NOT_READY;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    case EISDIR:
+      return kErrorInvalidFunction;
+    case EBUSY:
+      return kErrorBusy;
+    case ECONNRESET:
+    case EPIPE:
+      return kErrorPipeNotConnected;
+    case ENOTSUP:
+      return kErrorNotSupported;
+    case EINVAL:
+      return kErrorInvalidParameter;
+    case ENXIO:
+      return kErrorNoSuchDevice;
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    case ELOOP:
+      return kErrorCantResolveFilename;
+    case EMFILE:
+    case ENFILE:
+      return kErrorTooManyOpenFiles;
+    case ENOTEMPTY:
+      return kErrorDirNotEmpty;
+    case EBADF:
+      return kErrorInvalidHandle;
+    case EFAULT:
+      return kErrorNoAccess;
+    case ETIME:
+      return kErrorSemTimeout;
+    default:
+      return kErrorGenFailure;
+  }
+}
+
 }  // namespace platform::host

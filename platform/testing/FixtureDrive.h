@@ -27,6 +27,11 @@ class FixtureDrive {
   // Maps the letter to a file instead of the folder: a drive whose root
   // cannot be listed.
   void MapToFile();
+  // Maps the letter to a folder of the machine that the drive did not make
+  // (the mount of a test's own file system), which it never removes. The
+  // Make* calls and nativeRoot() still name the drive's own folder: files of
+  // the mapped one are written through the letter.
+  void MapToFolder(const std::string& nativeFolder);
   // A file or a folder in the root whose name on the machine is the given
   // bytes, which need not be UTF-8 nor a valid Windows name.
   void MakeNativeFile(const std::string& nativeName, const std::string& bytes = std::string());

@@ -77,6 +77,8 @@ void FixtureDrive::MapToFile() {
   host::MapDrive(letter_, Native(native_, u"drive-file"));
 }
 
+void FixtureDrive::MapToFolder(const std::string& nativeFolder) { host::MapDrive(letter_, nativeFolder); }
+
 void FixtureDrive::MakeFolder(const std::u16string& relative) {
   MakeFolders(Native(native_, relative), native_.size());
 }

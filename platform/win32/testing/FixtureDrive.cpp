@@ -203,6 +203,16 @@ void FixtureDrive::MapToFile() {
     Fail("the drive letter was not mapped to a file in time");
 }
 
+void FixtureDrive::MapToFolder(const std::string& nativeFolder) {
+  StartUnix(u"\\bin\\ln", {"-sfn", nativeFolder, DosDevice(letter_)});
+  std::u16string folder = u"Z:" + Utf16(nativeFolder);
+  for (char16_t& c : folder)
+    if (c == u'/') c = u'\\';
+  const std::u16string drive = root() + u"\\";
+  if (!WaitUntil([&] { return SameFolder(drive, folder); }))
+    Fail("the drive letter was not mapped to the folder in time");
+}
+
 namespace {
 
 // The bytes as the shell's printf writes them back: octal escapes only.
