@@ -4,6 +4,7 @@
 // captured under other names first, then compared with the macros once
 // <windows.h> is in.
 #include "platform/CodePage.h"
+#include "platform/ErrorMode.h"
 #include "platform/File.h"
 #include "platform/FileSystemRedirection.h"
 #include "platform/FolderListing.h"
@@ -44,6 +45,7 @@
   X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE) X(WM_GETICON) X(ICON_SMALL) X(ICON_BIG)                  \
   X(ERROR_NO_MORE_FILES)                                                                           \
   X(ERROR_INVALID_FUNCTION)                                                                        \
+  X(SEM_FAILCRITICALERRORS) X(SEM_NOOPENFILEERRORBOX)                                              \
   X(S_OK) X(E_INVALIDARG) X(STRSAFE_E_INSUFFICIENT_BUFFER)                                        \
   X(MF_STRING) X(MF_BYCOMMAND) X(MF_BYPOSITION) X(MF_SEPARATOR) X(SM_CXICON) X(SM_CYICON)          \
   X(CSIDL_APPDATA) X(SW_SHOWNORMAL) X(SW_SHOW)                                                     \
