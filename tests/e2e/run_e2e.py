@@ -773,6 +773,39 @@ def case_open_in_viewer(s):
     check(not os.path.exists(probe), 'the probe file made by this launch was removed')
 
 
+def case_open_by_default_verb(s):
+    """A .html program registered with a verb of its own and no "open" (as
+    a browser may be): the shell finds no program for the probe, and Open
+    falls back to the report's default verb, which starts it."""
+    recorded = s.unix_path(RECORDER_DIR_WIN + '\\recorded.txt')
+    probe = os.path.join(s.appdata(), 'qorbeltp.html')
+    for path in (recorded, probe):
+        if os.path.exists(path):
+            os.remove(path)
+    command = '"%s\\ViewerRecorder.exe" "%%1"' % RECORDER_DIR_WIN
+    s.wine(['wine', 'reg', 'add', 'HKCR\\.html', '/ve', '/d', 'QuorbelTest.view', '/f'])
+    s.wine(['wine', 'reg', 'add', 'HKCR\\QuorbelTest.view\\shell', '/ve', '/d', 'view', '/f'])
+    s.wine(['wine', 'reg', 'add', 'HKCR\\QuorbelTest.view\\shell\\view\\command', '/ve', '/d', command, '/f'])
+    try:
+        p = s.launch()
+        s.drive('find-main', START_MS, 'click', ID_OPEN)
+        deadline = time.time() + WINDOW_MS / 1000
+        while not os.path.exists(recorded) and time.time() < deadline:
+            time.sleep(0.1)
+        check(os.path.exists(recorded), 'the viewer did not start within %d s' % (WINDOW_MS / 1000))
+        with open(recorded, encoding='utf-8') as f:
+            got = dict(line.rstrip('\n').partition('=')[::2] for line in f)
+        check(got.get('argc') == '2' and got.get('arg1') == REPORT_WIN, 'viewer arguments %r' % got)
+        # Kept only by a launch that found no program: it was the fallback's.
+        check(os.path.exists(probe), 'the shell found a program for the probe')
+        s.drive('find-main', START_MS, 'close', 'wait-gone', GONE_MS)
+        s.expect_exit(p)
+    finally:
+        s.wine(['wine', 'reg', 'add', 'HKCR\\.html', '/ve', '/d', 'QuorbelTest.html', '/f'])
+        if os.path.exists(probe):
+            os.remove(probe)
+
+
 def case_report_cannot_be_written(s):
     clear_report(s)
     os.makedirs(report_unix(s))  # a folder where the report file should go
@@ -965,6 +998,7 @@ CASES = [
     ('about_from_system_menu', case_about_from_system_menu),
     ('about_is_modal_and_dialogs_centred', case_about_is_modal_and_dialogs_centred),
     ('open_in_viewer', case_open_in_viewer),
+    ('open_by_default_verb', case_open_by_default_verb),
     ('report_cannot_be_written', case_report_cannot_be_written),
     ('drive_cannot_be_read', case_drive_cannot_be_read),
     ('markup_report', case_markup_report),
