@@ -866,6 +866,54 @@ def case_about_is_modal_and_dialogs_centred(s):
     s.expect_exit(p)
 
 
+# The dialogs' templates and their language in Quorbel.exe.
+IDD_ABOUTBOX, IDD_MAIN_DIALOG = 100, 102
+TEMPLATE_LANGUAGE = {'ko': 0x412, 'en': 0x409}
+
+
+def windows_path(unix):
+    """A file of Linux as Wine's drive Z: names it."""
+    return 'Z:' + os.path.abspath(unix).replace('/', '\\')
+
+
+def set_dpi(s, dpi):
+    """The prefix's DPI, which Wine reads as its server starts."""
+    s.wine(['wine', 'reg', 'add', 'HKCU\\Control Panel\\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD',
+            '/d', str(dpi), '/f'])
+    s.wine(['wineserver', '-k'], check_rc=False)
+
+
+def clipped_texts(v, where, dpi):
+    check(v['fit.dpi'] == str(dpi), '%s: the system DPI is %s, not %d' % (where, v['fit.dpi'], dpi))
+    clipped = [c for k, c in sorted(v.items()) if k.startswith('fit.') and c.endswith('|clipped')]
+    return ['%s at %d DPI: %s' % (where, dpi, c) for c in clipped]
+
+
+def case_texts_fit_at_every_dpi(s):
+    """The main dialog after a scan and the About box at 96, 144 and 192 DPI:
+    every control's text, in its dialog's font at that DPI, fits its control
+    (class|id|text|needed|has in the failure)."""
+    exe = windows_path(s.exe)
+    language = TEMPLATE_LANGUAGE[s.lang]
+    caption = TEXTS[s.lang]['about_caption']
+    clipped = []
+    try:
+        for dpi in (96, 144, 192):
+            set_dpi(s, dpi)
+            clear_report(s)
+            p = s.launch()
+            v = s.drive('find-main', START_MS, 'select', 'D', 'click', ID_START, 'wait-box', SCAN_MS, 'box-ok',
+                        'fit', exe, language, IDD_MAIN_DIALOG, 'main')
+            clipped += clipped_texts(v, 'the main dialog', dpi)
+            v = s.drive('find-main', START_MS, 'sysmenu-last', 'fit', exe, language, IDD_ABOUTBOX, caption,
+                        'dialog', caption, WINDOW_MS, 'close', 'wait-gone', GONE_MS)
+            clipped += clipped_texts(v, 'the About box', dpi)
+            s.expect_exit(p)
+    finally:
+        set_dpi(s, 96)
+    check(not clipped, 'texts clipped:\n' + '\n'.join(clipped))
+
+
 def case_markup_report(s):
     """A report far larger than the 32-bit program could hold at once."""
     clear_report(s)
@@ -997,6 +1045,7 @@ CASES = [
     ('escape_while_idle', case_escape_while_idle),
     ('about_from_system_menu', case_about_from_system_menu),
     ('about_is_modal_and_dialogs_centred', case_about_is_modal_and_dialogs_centred),
+    ('texts_fit_at_every_dpi', case_texts_fit_at_every_dpi),
     ('open_in_viewer', case_open_in_viewer),
     ('open_by_default_verb', case_open_by_default_verb),
     ('report_cannot_be_written', case_report_cannot_be_written),
