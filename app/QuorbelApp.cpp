@@ -1,6 +1,7 @@
 #include "app/QuorbelApp.h"
 
 #include "app/QuorbelDlg.h"
+#include "platform/ErrorMode.h"
 
 namespace {
 // The class library's help command.
@@ -12,9 +13,12 @@ BEGIN_MESSAGE_MAP(CQuorbelApp, CWinApp)
   {platform::WM_COMMAND, 0, ID_HELP, &afx::Call<CWinApp, &ThisClass::OnHelp>},
 END_MESSAGE_MAP()
 
-CQuorbelApp theApp;
-
 BOOL CQuorbelApp::InitInstance() {
+  // A drive with no disk in it, or one that fails, is told in Quorbel's own
+  // box alone: the system shows none of its own first. What was set already
+  // (by whoever started the program) is kept.
+  platform::SetErrorMode(platform::GetErrorMode() | platform::SEM_FAILCRITICALERRORS |
+                         platform::SEM_NOOPENFILEERRORBOX);
   AfxEnableControlContainer();
   Enable3dControls();
 

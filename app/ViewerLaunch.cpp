@@ -107,6 +107,8 @@ void CQuorbelDlg::OpenReportInViewer(CString reportPath) {
     if (probeError != ERROR_ALREADY_EXISTS) DeleteFileW(probePath);
     return;
   }
-  // One more request on the report itself; nothing depends on its outcome.
-  ShellExecuteW(nullptr, u"explorer", reportPath, nullptr, nullptr, SW_SHOW);
+  // One more request on the report itself, with the default verb of its
+  // type: whatever the user's .html program registered (a browser may have
+  // no plain program to find). Nothing depends on its outcome.
+  ShellExecuteW(nullptr, nullptr, reportPath, nullptr, nullptr, SW_SHOW);
 }

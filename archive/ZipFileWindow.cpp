@@ -65,7 +65,8 @@ bool ZipFileWindow::Open(const char16_t* path) {
   // The platform's open may need memory for the path; the reader's callers
   // are told by a result, not by a throw.
   try {
-    file.reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    file.reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   } catch (const std::bad_alloc&) {
     platform::NoteMemoryShortage();
     return false;

@@ -18,10 +18,12 @@ class ZipFileWindow {
   ZipFileWindow(const ZipFileWindow&) = delete;
   ZipFileWindow& operator=(const ZipFileWindow&) = delete;
 
-  // Read-only, an existing file, sharing read access only: a file that
-  // another program holds open for writing is not opened. A window or an
-  // open that finds no memory notes it in the shortage record
-  // (platform/MemoryShortage.h): reads come up short for that, not for the file.
+  // Read-only, an existing file, sharing read, write and delete access: no
+  // other program is held up, and one that is writing the file does not keep
+  // it from being read. What another program changes under the reader comes
+  // as torn bytes (damage) or failed reads. A window or an open that finds
+  // no memory notes it in the shortage record (platform/MemoryShortage.h):
+  // reads come up short for that, not for the file.
   bool Open(const char16_t* path);
   void Close();
   bool IsOpen() const { return static_cast<bool>(file_); }

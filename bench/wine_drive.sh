@@ -8,11 +8,16 @@
 # same without it. QUORBEL_WINE_THEMING=on keeps it, for a comparison.
 overrides='mscoree,mshtml='
 [ "${QUORBEL_WINE_THEMING:-off}" = on ] || overrides="$overrides;uxtheme="
-export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
+# A 64-bit system by default, as users have; QUORBEL_WINEARCH=win32 measures
+# on a 32-bit one (no WoW64), in a prefix of its own.
+arch=${QUORBEL_WINEARCH:-win64}
+prefix=$build/wineprefix-bench
+[ "$arch" = win64 ] || prefix=$prefix-$arch
+export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
 # English texts and code page 1252 for the report (the tree's names are ASCII).
 export LC_ALL=en_GB.UTF-8
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
-if [ ! -f "$WINEPREFIX/.quorbel-bench-ready" ]; then
+if [ ! -f "$WINEPREFIX/.quorbel-bench-ready" ] || ! grep -qx "#arch=$arch" "$WINEPREFIX/system.reg" 2>/dev/null; then
   quiet wineserver -k || true
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"

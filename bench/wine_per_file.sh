@@ -16,7 +16,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 files=${1:-10000}
 rounds=${2:-5}
 work=$root/build/bench-per-file
+# wine_drive.sh's prefix, which wine_scan.sh uses.
 prefix=${QUORBEL_WIN32_BUILD:-$root/build/win32}/wineprefix-bench
+[ "${QUORBEL_WINEARCH:-win64}" = win64 ] || prefix=$prefix-$QUORBEL_WINEARCH
 mkdir -p "$work"
 sizes=("$files" $((files * 2)))
 for n in "${sizes[@]}"; do

@@ -4,6 +4,7 @@
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
+#include "platform/FileSystemRedirection.h"
 #include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
 
@@ -21,7 +22,13 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* file
 
   ZipResult opened = ZRES_OK;
   std::uint32_t error = 0;
-  unique_zip archive(OpenArchive(path, &opened, &error));
+  unique_zip archive;
+  {
+    // Opened by its path on the drive, not WoW64's; reads on the open
+    // handle are never redirected, so the entries need no such care.
+    const platform::unique_redirection_off unredirected;
+    archive.reset(OpenArchive(path, &opened, &error));
+  }
   if (!archive) {
     // A damaged archive is skipped; one that could not be read for want of
     // memory would be missing from a report that claims it; one that the

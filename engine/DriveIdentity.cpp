@@ -1,5 +1,6 @@
 #include "engine/DriveIdentity.h"
 
+#include "platform/FileSystemRedirection.h"
 #include "platform/UniqueHandle.h"
 
 using namespace platform;
@@ -9,6 +10,8 @@ namespace {
 // The root's folder, opened for its identity only: no access asked, every
 // sharing allowed, so that nothing any other program does is in the way.
 bool Identify(const char16_t* root, FileInformation* information) {
+  // The root by its path on the drive, as the walk lists it.
+  const unique_redirection_off unredirected;
   unique_hfile folder(CreateFileW(root, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS));
   return folder && GetFileInformationByHandle(folder.get(), information) &&

@@ -20,6 +20,7 @@
 #include "engine/FormatBounded.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/FileSystemRedirection.h"
 #include "platform/FolderListing.h"
 #include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
@@ -135,6 +136,9 @@ class Walk {
 
  private:
   std::uint32_t Read(std::size_t patternUnits, bool* opened) {
+    // The folder as it is on the drive, not as WoW64 shows it to a 32-bit
+    // program: off for this listing only, which dispatches nothing.
+    const unique_redirection_off unredirected;
     FindData found;
     unique_hfind find(FindFirstFileW(SystemPath(&path_[0], patternUnits), &found));
     *opened = static_cast<bool>(find);

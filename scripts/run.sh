@@ -39,7 +39,9 @@ prefix=$build/wineprefix-run
 # dialogs look the same without it. QUORBEL_WINE_THEMING=on keeps it.
 overrides='mscoree,mshtml='
 [ "${QUORBEL_WINE_THEMING:-off}" = on ] || overrides="$overrides;uxtheme="
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
+# A 64-bit system, as nearly every user's Windows is, named so that Wine's
+# default (which depends on whether wine64 is installed) does not decide.
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
 out=$build/run
 mkdir -p "$out"
 quiet() { "$@" </dev/null >/dev/null 2>&1; }
@@ -61,7 +63,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 trap cleanup EXIT
 
-if [ ! -f "$prefix/.quorbel-run-ready" ]; then
+if [ ! -f "$prefix/.quorbel-run-ready" ] || ! grep -qx "#arch=$WINEARCH" "$prefix/system.reg" 2>/dev/null; then
   echo "run: making the Wine prefix (once) ..." >&2
   quiet wineserver -k || true
   rm -rf "$prefix"

@@ -13,6 +13,7 @@ packages=(
   zlib1g-dev libminizip-dev libgtest-dev
   g++-mingw-w64-i686 libz-mingw-w64-dev binutils-mingw-w64-i686
   wine wine32:i386 libwine:i386  # libwine: the code-page tables the host build converts with
+  wine64  # 64-bit prefixes: the 32-bit program under WoW64, as on nearly every user's Windows
   xvfb xdotool x11-utils imagemagick fonts-nanum locales
   fonts-wine  # Wine's own: the frame's buttons (Marlett), Tahoma for dialogs
   zip unzip 7zip

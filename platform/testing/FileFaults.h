@@ -1,6 +1,7 @@
 #pragma once
 // Faults of the file services that a test plants for as long as an object
-// lives (the test programs' double of the services, FileServicesDouble.cpp).
+// lives (the test programs' double of the services, FileServicesDouble.cpp),
+// and what another program does meanwhile.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,18 @@ class OpensFail {
   ~OpensFail();
   OpensFail(const OpensFail&) = delete;
   OpensFail& operator=(const OpensFail&) = delete;
+};
+
+// Runs the step once, just before the next ReadFile of any file is made, as
+// another program working on the files at that moment would: the reader
+// then holds its file open. The read itself goes on as ever afterwards.
+class BeforeNextRead {
+ public:
+  explicit BeforeNextRead(std::function<void()> step);
+  ~BeforeNextRead();
+  BeforeNextRead(const BeforeNextRead&) = delete;
+  BeforeNextRead& operator=(const BeforeNextRead&) = delete;
+  bool ran() const;
 };
 
 }  // namespace platform::testing

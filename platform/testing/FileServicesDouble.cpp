@@ -1,8 +1,9 @@
 // The file services as the test programs link them: each call below stands in
 // for the platform's own (the linker's --wrap, set by quorbel_platform_doubles)
 // and hands over to it, counting opens and reads, keeping the largest write,
-// clipping writes to a test's disk room, and refusing to end a file, to open
-// one or to read when a test asks. The program itself links the services alone.
+// clipping writes to a test's disk room, refusing to end a file, to open one
+// or to read when a test asks, and running a test's step before a read. The
+// program itself links the services alone.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,6 +45,9 @@ struct Record {
   std::u16string openRefusedEnd;
   std::uint32_t openError = 0;
   std::function<void()> openThen;
+  // A live BeforeNextRead: its step until it runs, and whether it ran.
+  std::function<void()> beforeRead;
+  bool beforeReadRan = false;
 };
 
 bool EndsIn(const char16_t* path, const std::u16string& end) {
@@ -75,6 +79,13 @@ Handle __wrap_quorbel_CreateFileW(const char16_t* path, std::uint32_t access, st
 
 bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
   Record& record = TheRecord();
+  if (record.beforeRead) {
+    // Taken first: the step may read files itself.
+    const std::function<void()> step = std::move(record.beforeRead);
+    record.beforeRead = nullptr;
+    step();
+    record.beforeReadRan = true;
+  }
   ++record.reads;
   if (record.readError != 0) {
     if (record.readsAllowed == 0) {
@@ -158,5 +169,14 @@ OpensFail::~OpensFail() {
   TheRecord().openError = 0;
   TheRecord().openThen = nullptr;
 }
+
+BeforeNextRead::BeforeNextRead(std::function<void()> step) {
+  TheRecord().beforeRead = std::move(step);
+  TheRecord().beforeReadRan = false;
+}
+
+BeforeNextRead::~BeforeNextRead() { TheRecord().beforeRead = nullptr; }
+
+bool BeforeNextRead::ran() const { return TheRecord().beforeReadRan; }
 
 }  // namespace platform::testing

@@ -65,6 +65,10 @@ bool FileExists(const std::u16string& path);
 // Gives the file Windows' read-only attribute, which Wine keeps as a mode
 // with no write permission for anybody.
 bool MakeReadOnly(const std::u16string& path);
+// Renames a file in place, as another program would (MoveFileExW under
+// Wine, which refuses while a handle of the file does not share deletion;
+// the host renames whatever is open).
+bool RenameFile(const std::u16string& from, const std::u16string& to);
 // A fresh folder for the test's own files, as a platform path.
 std::u16string MakeScratchFolder();
 

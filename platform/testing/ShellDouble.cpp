@@ -190,9 +190,9 @@ std::intptr_t __wrap_quorbel_FindExecutableW(const char16_t* file, const char16_
 
 std::intptr_t __wrap_quorbel_ShellExecuteW(WindowHandle, const char16_t* verb, const char16_t* file,
                                            const char16_t* parameters, const char16_t* directory, int show) {
-  State().launches.push_back(
-      platform::testing::ShellExecuteCall{verb ? verb : u"", file ? file : u"", parameters ? parameters : u"",
-                                          parameters != nullptr, directory != nullptr, show});
+  State().launches.push_back(platform::testing::ShellExecuteCall{
+      verb ? verb : u"", verb != nullptr, file ? file : u"", parameters ? parameters : u"", parameters != nullptr,
+      directory != nullptr, show});
   return State().executeResult;
 }
 

@@ -30,7 +30,9 @@ void SetShellExecuteResult(std::intptr_t result);
 void SetFindExecutableAnswer(std::intptr_t result, const std::u16string& program);
 
 struct ShellExecuteCall {
+  // Empty, with hasVerb false, for the default verb (a null one).
   std::u16string verb;
+  bool hasVerb;
   std::u16string file;
   std::u16string parameters;
   bool hasParameters;

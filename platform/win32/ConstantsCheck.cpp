@@ -4,7 +4,9 @@
 // captured under other names first, then compared with the macros once
 // <windows.h> is in.
 #include "platform/CodePage.h"
+#include "platform/ErrorMode.h"
 #include "platform/File.h"
+#include "platform/FileSystemRedirection.h"
 #include "platform/FolderListing.h"
 #include "platform/Handle.h"
 #include "platform/Icon.h"
@@ -46,6 +48,8 @@
   X(PM_NOREMOVE) X(PM_REMOVE) X(MB_OK) X(IDOK) X(IDCANCEL)                                         \
   X(SC_CLOSE) X(VK_RETURN) X(VK_ESCAPE) X(WM_GETICON) X(ICON_SMALL) X(ICON_BIG)                  \
   X(ERROR_NO_MORE_FILES)                                                                           \
+  X(ERROR_INVALID_FUNCTION)                                                                        \
+  X(SEM_FAILCRITICALERRORS) X(SEM_NOOPENFILEERRORBOX)                                              \
   X(S_OK) X(E_INVALIDARG) X(STRSAFE_E_INSUFFICIENT_BUFFER)                                        \
   X(MF_STRING) X(MF_BYCOMMAND) X(MF_BYPOSITION) X(MF_SEPARATOR) X(SM_CXICON) X(SM_CYICON)          \
   X(CSIDL_APPDATA) X(SW_SHOWNORMAL) X(SW_SHOW)                                                     \

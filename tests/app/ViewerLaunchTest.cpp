@@ -47,7 +47,7 @@ class ViewerLaunchTest : public ::testing::Test {
   static void ExpectFallbackOnly(const std::u16string& report) {
     const auto& calls = shell::ShellExecuteLog();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].verb, u"explorer");
+    EXPECT_FALSE(calls[0].hasVerb) << "verb " << platform::testing::Utf8(calls[0].verb);
     EXPECT_EQ(calls[0].file, report);
     EXPECT_FALSE(calls[0].hasParameters);
     EXPECT_FALSE(calls[0].hasDirectory);
@@ -137,7 +137,7 @@ TEST_F(ViewerLaunchTest, ALongApplicationDataPathCutsTheProbePathTo258Units) {
   }
 }
 
-TEST_F(ViewerLaunchTest, NoAssociatedProgramFallsBackToExplorerOnTheReportAndKeepsTheProbe) {
+TEST_F(ViewerLaunchTest, NoAssociatedProgramFallsBackToTheDefaultVerbOnTheReportAndKeepsTheProbe) {
   shell::SetFileAssociation(u".html", u"");
   dialog.OpenReportInViewer(kReport);
 
@@ -153,7 +153,7 @@ TEST_F(ViewerLaunchTest, AViewerThatCannotBeStartedFallsBackAndKeepsTheProbe) {
   const auto& calls = shell::ShellExecuteLog();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].verb, u"open");
-  EXPECT_EQ(calls[1].verb, u"explorer");
+  EXPECT_FALSE(calls[1].hasVerb) << "verb " << platform::testing::Utf8(calls[1].verb);
   EXPECT_EQ(calls[1].file, kReport);
   EXPECT_TRUE(FileExists(DefaultProbe()));
 }
@@ -184,7 +184,9 @@ TEST_F(ViewerLaunchTest, OnlyAResultAbove32AndANonEmptyProgramCountAsFound) {
 
     const auto& calls = shell::ShellExecuteLog();
     ASSERT_EQ(calls.size(), c.launches);
-    EXPECT_EQ(calls.back().verb, c.viewer ? u"open" : u"explorer");
+    // The viewer with "open"; else the fallback's default verb.
+    EXPECT_EQ(calls.back().hasVerb, c.viewer);
+    EXPECT_EQ(calls.back().verb, c.viewer ? u"open" : u"");
     EXPECT_EQ(FileExists(DefaultProbe()), !c.viewer);
   }
 }

@@ -21,6 +21,7 @@ and the display.
 import argparse
 import getpass
 import os
+import re
 import select
 import shutil
 import signal
@@ -42,6 +43,11 @@ LONG_SCAN_MS = 900000  # the scan of hundreds of thousands of entries, and its r
 GONE_MS = 60000  # the main window goes after OK or a close request
 WINDOW_MS = 60000  # a window of the running program shows
 EXIT_S = 120  # the program's process ends once its window has gone
+
+# A 64-bit system, as nearly every user's Windows is: the 32-bit program runs
+# under WoW64. Named, so that the run does not depend on what Wine makes by
+# default (64-bit once wine64 is installed, 32-bit without it).
+WINEARCH = 'win64'
 
 # The program's temporary folder in the test prefix: a blank in it shows that
 # the report path reaches the viewer as one argument.
@@ -77,6 +83,18 @@ REPORT = {
 
 class Failure(Exception):
     pass
+
+
+def prefix_arch(prefix):
+    """win64 or win32, as Wine notes it at the head of the prefix's registry."""
+    try:
+        with open(os.path.join(prefix, 'system.reg'), encoding='utf-8', errors='replace') as f:
+            for line in f.read(4096).splitlines():
+                if line.startswith('#arch='):
+                    return line[len('#arch='):]
+    except OSError:
+        pass
+    return None
 
 
 def tail(log, limit=2000):
@@ -134,7 +152,7 @@ class Session:
         self.last_driver = None
         self.env = dict(os.environ)
         self.env.update({
-            'WINEPREFIX': self.prefix, 'WINEDEBUG': '-all',
+            'WINEPREFIX': self.prefix, 'WINEARCH': WINEARCH, 'WINEDEBUG': '-all',
             'WINEDLLOVERRIDES': 'mscoree,mshtml=', 'LC_ALL': locale, 'LANG': locale,
         })
 
@@ -143,6 +161,7 @@ class Session:
         self.start_display()
         self.wine(['wineserver', '-k'], check_rc=False)
         self.make_prefix()
+        wow64_archives(self)
         # Drives are mapped once, before the server first looks at them.
         small_drive(os.path.join(self.fixtures, 'small'))
         self.map_drive('D', os.path.join(self.fixtures, 'small'))
@@ -227,7 +246,7 @@ class Session:
 
     def make_prefix(self):
         ready = os.path.join(self.prefix, '.quorbel-e2e-ready')
-        if not os.path.exists(ready):
+        if not os.path.exists(ready) or prefix_arch(self.prefix) != WINEARCH:
             shutil.rmtree(self.prefix, ignore_errors=True)
             os.makedirs(self.prefix)
             self.wine(['wineboot', '-i'], check_rc=False, timeout=300)
@@ -243,6 +262,8 @@ class Session:
                 argv = ['wine', 'reg', 'add', key] + (['/v', name] if name else ['/ve']) + ['/d', value, '/f']
                 self.wine(argv)
             self.wine(['wineserver', '-w'], check_rc=False)
+            check(prefix_arch(self.prefix) == WINEARCH, 'Wine made a %s prefix, not %s (a 64-bit one needs wine64)' %
+                  (prefix_arch(self.prefix), WINEARCH))
             open(ready, 'w').close()
         os.makedirs(self.unix_path(TEMP_WIN), exist_ok=True)
         os.makedirs(self.unix_path(RECORDER_DIR_WIN), exist_ok=True)
@@ -587,6 +608,40 @@ def case_long_entry_names(s):
     expect_report(s, counted_report(s.lang, [key for _, key in entries]))
 
 
+# One archive in each of a 64-bit system's two system folders, each with an
+# entry of an extension of its own: (folder, archive, entry).
+WOW64_ARCHIVES = [
+    ('system32', 'quorbel-e2e-system32.zip', 'only.system32'),
+    ('syswow64', 'quorbel-e2e-syswow64.zip', 'only.syswow64'),
+]
+
+
+def wow64_archives(s):
+    for folder, name, entry in WOW64_ARCHIVES:
+        with zipfile.ZipFile(os.path.join(s.prefix, 'drive_c', 'windows', folder, name), 'w') as z:
+            z.writestr(entry, b'x')
+
+
+def files_as_listed(root):
+    """The files and .zip files of a folder as a 64-bit program sees them
+    under Wine, which redirects nothing for it: the folder as it is on
+    Linux. A link to a file is listed as a file; a link to a folder is
+    listed, and the walk passes it over; a dangling one is not listed."""
+    files = zips = 0
+    for folder, _, names in os.walk(root):
+        for name in names:
+            if os.path.isfile(os.path.join(folder, name)):
+                files += 1
+                zips += name.lower().endswith('.zip')
+    return files, zips
+
+
+def report_rows(s):
+    """The report's rows as (extension, occurrences)."""
+    text = read_bytes(report_unix(s)).decode(REPORT[s.lang]['codepage'])
+    return [(m[1], int(m[2])) for m in re.finditer(r'<tr><td>([^<]*)</td><td>[^<]*</td><td>(\d+)</td>', text)]
+
+
 # -- the cases ----------------------------------------------------------------
 
 def report_unix(s):
@@ -625,6 +680,29 @@ def case_scan_to_finished(s):
     check(os.path.isfile(report_unix(s)), 'the report file exists')
     report = read_bytes(report_unix(s))
     check(report == small_drive_report(s.lang), 'report bytes %r' % report)
+
+
+def case_system_folders_of_64bit_windows(s):
+    """C: of a 64-bit system: a 32-bit program is shown SysWOW64 in place of
+    System32 unless it turns that off. The scan counts what a 64-bit program
+    lists, and reads the archive of each folder once."""
+    clear_report(s)
+    p = s.launch()
+    v = s.drive('find-main', START_MS, 'select', 'C', 'click', ID_START, 'wait-box', LONG_SCAN_MS,
+                'text', ID_FILES, 'text', ID_ZIPS, 'box-ok', 'click', ID_OK, 'wait-gone', GONE_MS)
+    # After the scan: the report it made is on the drive too.
+    files, zips = files_as_listed(os.path.join(s.prefix, 'drive_c'))
+    check(v['box.text'] == 'Finished', 'box %r' % v['box.text'])
+    check(v['text.%d' % ID_FILES] == str(files), 'files %s, where a 64-bit listing has %d' %
+          (v['text.%d' % ID_FILES], files))
+    check(v['text.%d' % ID_ZIPS] == str(zips), '.zip files %s, where a 64-bit listing has %d' %
+          (v['text.%d' % ID_ZIPS], zips))
+    s.expect_exit(p)
+    rows = report_rows(s)
+    for folder, _, entry in WOW64_ARCHIVES:
+        key = '.' + entry.rsplit('.', 1)[1]
+        found = [count for k, count in rows if k == key]
+        check(found == [1], 'the archive in %s: rows of %s %r, one row of 1 wanted' % (folder, key, found))
 
 
 def during_long_scan(s, *steps):
@@ -695,6 +773,39 @@ def case_open_in_viewer(s):
     check(not os.path.exists(probe), 'the probe file made by this launch was removed')
 
 
+def case_open_by_default_verb(s):
+    """A .html program registered with a verb of its own and no "open" (as
+    a browser may be): the shell finds no program for the probe, and Open
+    falls back to the report's default verb, which starts it."""
+    recorded = s.unix_path(RECORDER_DIR_WIN + '\\recorded.txt')
+    probe = os.path.join(s.appdata(), 'qorbeltp.html')
+    for path in (recorded, probe):
+        if os.path.exists(path):
+            os.remove(path)
+    command = '"%s\\ViewerRecorder.exe" "%%1"' % RECORDER_DIR_WIN
+    s.wine(['wine', 'reg', 'add', 'HKCR\\.html', '/ve', '/d', 'QuorbelTest.view', '/f'])
+    s.wine(['wine', 'reg', 'add', 'HKCR\\QuorbelTest.view\\shell', '/ve', '/d', 'view', '/f'])
+    s.wine(['wine', 'reg', 'add', 'HKCR\\QuorbelTest.view\\shell\\view\\command', '/ve', '/d', command, '/f'])
+    try:
+        p = s.launch()
+        s.drive('find-main', START_MS, 'click', ID_OPEN)
+        deadline = time.time() + WINDOW_MS / 1000
+        while not os.path.exists(recorded) and time.time() < deadline:
+            time.sleep(0.1)
+        check(os.path.exists(recorded), 'the viewer did not start within %d s' % (WINDOW_MS / 1000))
+        with open(recorded, encoding='utf-8') as f:
+            got = dict(line.rstrip('\n').partition('=')[::2] for line in f)
+        check(got.get('argc') == '2' and got.get('arg1') == REPORT_WIN, 'viewer arguments %r' % got)
+        # Kept only by a launch that found no program: it was the fallback's.
+        check(os.path.exists(probe), 'the shell found a program for the probe')
+        s.drive('find-main', START_MS, 'close', 'wait-gone', GONE_MS)
+        s.expect_exit(p)
+    finally:
+        s.wine(['wine', 'reg', 'add', 'HKCR\\.html', '/ve', '/d', 'QuorbelTest.html', '/f'])
+        if os.path.exists(probe):
+            os.remove(probe)
+
+
 def case_report_cannot_be_written(s):
     clear_report(s)
     os.makedirs(report_unix(s))  # a folder where the report file should go
@@ -753,6 +864,54 @@ def case_about_is_modal_and_dialogs_centred(s):
           'the main dialog enabled and active again: %s %s' % (v['after.enabled'], v['after.active']))
     s.drive('find-main', START_MS, 'close', 'wait-gone', GONE_MS)
     s.expect_exit(p)
+
+
+# The dialogs' templates and their language in Quorbel.exe.
+IDD_ABOUTBOX, IDD_MAIN_DIALOG = 100, 102
+TEMPLATE_LANGUAGE = {'ko': 0x412, 'en': 0x409}
+
+
+def windows_path(unix):
+    """A file of Linux as Wine's drive Z: names it."""
+    return 'Z:' + os.path.abspath(unix).replace('/', '\\')
+
+
+def set_dpi(s, dpi):
+    """The prefix's DPI, which Wine reads as its server starts."""
+    s.wine(['wine', 'reg', 'add', 'HKCU\\Control Panel\\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD',
+            '/d', str(dpi), '/f'])
+    s.wine(['wineserver', '-k'], check_rc=False)
+
+
+def clipped_texts(v, where, dpi):
+    check(v['fit.dpi'] == str(dpi), '%s: the system DPI is %s, not %d' % (where, v['fit.dpi'], dpi))
+    clipped = [c for k, c in sorted(v.items()) if k.startswith('fit.') and c.endswith('|clipped')]
+    return ['%s at %d DPI: %s' % (where, dpi, c) for c in clipped]
+
+
+def case_texts_fit_at_every_dpi(s):
+    """The main dialog after a scan and the About box at 96, 144 and 192 DPI:
+    every control's text, in its dialog's font at that DPI, fits its control
+    (class|id|text|needed|has in the failure)."""
+    exe = windows_path(s.exe)
+    language = TEMPLATE_LANGUAGE[s.lang]
+    caption = TEXTS[s.lang]['about_caption']
+    clipped = []
+    try:
+        for dpi in (96, 144, 192):
+            set_dpi(s, dpi)
+            clear_report(s)
+            p = s.launch()
+            v = s.drive('find-main', START_MS, 'select', 'D', 'click', ID_START, 'wait-box', SCAN_MS, 'box-ok',
+                        'fit', exe, language, IDD_MAIN_DIALOG, 'main')
+            clipped += clipped_texts(v, 'the main dialog', dpi)
+            v = s.drive('find-main', START_MS, 'sysmenu-last', 'fit', exe, language, IDD_ABOUTBOX, caption,
+                        'dialog', caption, WINDOW_MS, 'close', 'wait-gone', GONE_MS)
+            clipped += clipped_texts(v, 'the About box', dpi)
+            s.expect_exit(p)
+    finally:
+        set_dpi(s, 96)
+    check(not clipped, 'texts clipped:\n' + '\n'.join(clipped))
 
 
 def case_markup_report(s):
@@ -880,12 +1039,15 @@ def case_deep_hangul_folder(s):
 
 CASES = [
     ('scan_to_finished', case_scan_to_finished),
+    ('system_folders_of_64bit_windows', case_system_folders_of_64bit_windows),
     ('ok_during_scan', case_ok_during_scan),
     ('close_during_scan', case_close_during_scan),
     ('escape_while_idle', case_escape_while_idle),
     ('about_from_system_menu', case_about_from_system_menu),
     ('about_is_modal_and_dialogs_centred', case_about_is_modal_and_dialogs_centred),
+    ('texts_fit_at_every_dpi', case_texts_fit_at_every_dpi),
     ('open_in_viewer', case_open_in_viewer),
+    ('open_by_default_verb', case_open_by_default_verb),
     ('report_cannot_be_written', case_report_cannot_be_written),
     ('drive_cannot_be_read', case_drive_cannot_be_read),
     ('markup_report', case_markup_report),

@@ -120,13 +120,15 @@ TEST_F(ScanNamesTest, FifosSocketsAndDevicesNamedZipAreCountedAndTheWalkGoesOn) 
   EXPECT_EQ(KeysRead(), std::vector<std::string>{".real"});
 }
 
-TEST_F(ScanNamesTest, EachArchiveCostsOneLookAtTheFile) {
+TEST_F(ScanNamesTest, EachArchiveCostsTwoLooksAtTheFile) {
 #ifdef _WIN32
   GTEST_SKIP() << "the stat budget belongs to the host's files";
 #else
   // The listing tells files from folders; the archive's open learns its kind
-  // and size in one fstat. The drive's identity, noted at the start and
-  // asked again at the end, costs its open's and its query's each time.
+  // in one fstat, and its size in another: other programs may write the
+  // archive while it is read, so its size is the file's own when asked. The
+  // drive's identity, noted at the start and asked again at the end, costs
+  // its open's and its query's each time.
   for (int i = 0; i < 5; ++i) drive.MakeFile(Utf16("sub\\a" + std::to_string(i) + ".zip"), ArchiveWithKey("x"));
   for (int i = 0; i < 5; ++i) drive.MakeFile(Utf16("sub\\b" + std::to_string(i) + ".txt"));
   drive.MakeFile(u"sub\\broken.zip", "not an archive");
@@ -135,7 +137,7 @@ TEST_F(ScanNamesTest, EachArchiveCostsOneLookAtTheFile) {
   dialog.ScanFolder(drive.root().c_str());
 
   EXPECT_EQ(dialog.m_zipCount, 6);
-  EXPECT_EQ(platform::testing::StatCallCount() - before, 6u + 2u + 2u);
+  EXPECT_EQ(platform::testing::StatCallCount() - before, 6u * 2u + 2u + 2u);
 #endif
 }
 

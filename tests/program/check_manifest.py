@@ -7,9 +7,11 @@ Walks the PE file's resource section to the RT_MANIFEST (24) resources and
 wants exactly one, number 1 (the one the loader applies to a process; a
 second, such as a tool chain's default manifest, would be ambiguous), then
 checks what it declares: well-formed XML, the program's identity at VERSION
-for x86, asInvoker, every Windows from Vista to 10/11 as supported, system DPI
-awareness, long paths, and no dependency on another assembly (the common
-controls' version 6 would change the look the dialogs are laid out for).
+for x86, asInvoker, every Windows from Vista to 10/11 as supported, DPI
+awareness (per-monitor v2, falling back to system DPI where v2 is unknown,
+and system DPI for the systems before Windows 10 1607), long paths, and no
+dependency on another assembly (the common controls' version 6 would change
+the look the dialogs are laid out for).
 """
 import struct
 import sys
@@ -133,8 +135,13 @@ def check_manifest(text, version):
     for tag, want in ((SETTINGS_2005 + 'dpiAware', 'true'), (SETTINGS_2016 + 'longPathAware', 'true')):
         values = [(e.text or '').strip() for e in root.findall(settings + tag)]
         check(values == [want], '%s is %r, want [%r]' % (tag, values, want))
-    # Per-monitor awareness would need the layout to follow a DPI change.
-    check(not any(e.tag.endswith('}dpiAwareness') for e in root.iter()), 'a dpiAwareness setting')
+    # Windows takes the first mode of the list that it knows. The dialogs do
+    # not handle a DPI change themselves: after per-monitor v2 (which scales
+    # them) comes system DPI, never per-monitor v1 (which scales nothing).
+    values = [(e.text or '').strip() for e in root.findall(settings + SETTINGS_2016 + 'dpiAwareness')]
+    modes = [[mode.strip().lower() for mode in value.split(',')] for value in values]
+    check(modes == [['permonitorv2', 'system']], '%sdpiAwareness is %r, want [%r]' %
+          (SETTINGS_2016, values, 'PerMonitorV2, System'))
 
     check(root.find(ASM_V1 + 'dependency') is None and not list(root.iter(ASM_V1 + 'dependentAssembly')),
           'the manifest depends on another assembly (common controls 6?)')

@@ -20,10 +20,25 @@ VISTA = b'{e2011457-1546-43c5-a5fe-008deee3d3f0}'
 SETTINGS_2005 = b'http://schemas.microsoft.com/SMI/2005/WindowsSettings'
 SETTINGS_2016 = b'http://schemas.microsoft.com/SMI/2016/WindowsSettings'
 
+DPI_AWARE = b'<dpiAware xmlns="' + SETTINGS_2005 + b'">true</dpiAware>'
+
+
+def commented_out(element):
+    """An XML comment of the element's length, in its place."""
+    return b'<!--' + b' ' * (len(element) - 7) + b'-->'
+
+
 # (what is wrong, the bytes replaced wherever they are, their replacement, the
 # reason to be given)
 CASES = [
-    ('no dpiAware', b'dpiAware', b'dpiAwarX', 'dpiAware is []'),
+    ('no dpiAware', DPI_AWARE, commented_out(DPI_AWARE), 'dpiAware is []'),
+    ('no dpiAwareness', b'dpiAwareness', b'dpiAwarenesX', 'dpiAwareness is []'),
+    ('dpiAwareness without per-monitor v2', b'>PerMonitorV2, System<', b'>PerMonitor,   System<',
+     "dpiAwareness is ['PerMonitor,   System']"),
+    ('dpiAwareness falling back to unaware', b'>PerMonitorV2, System<', b'>PerMonitorV2,Unaware<',
+     "dpiAwareness is ['PerMonitorV2,Unaware']"),
+    ('dpiAwareness in the namespace of 2005', b'<dpiAwareness xmlns="' + SETTINGS_2016,
+     b'<dpiAwareness xmlns="' + SETTINGS_2005, 'dpiAwareness is []'),
     ('no longPathAware', b'longPathAware', b'longPathAwarX', 'longPathAware is []'),
     ('dpiAware not true', b'>true</dpiAware>', b'>no  </dpiAware>', "dpiAware is ['no']"),
     ('longPathAware not true', b'>true</longPathAware>', b'>no  </longPathAware>', "longPathAware is ['no']"),
@@ -31,8 +46,6 @@ CASES = [
      b'<dpiAware xmlns="' + SETTINGS_2016, 'dpiAware is []'),
     ('no Windows Vista', VISTA, VISTA.replace(b'e2011457', b'e2011458'), 'Windows Vista is not declared supported'),
     ('uiAccess', b'uiAccess="false"', b'uiAccess="true" ', 'requestedExecutionLevel'),
-    ('a dpiAwareness setting', b'<description>Quorbel</description>', b'<dpiAwareness>Quorb</dpiAwareness>',
-     'a dpiAwareness setting'),
     ('a dependency', b'<description>Quorbel</description>', b'<dependency>Quorbel  </dependency>',
      'depends on another assembly'),
     ('not well-formed', b'</assembly>', b'</assemblx>', 'no well-formed XML'),

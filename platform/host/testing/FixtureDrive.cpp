@@ -157,6 +157,12 @@ bool MakeReadOnly(const std::u16string& path) {
          ::chmod(native.text, info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool RenameFile(const std::u16string& from, const std::u16string& to) {
+  host::NativePath source, target;
+  return host::ResolvePath(from.c_str(), &source) && host::ResolvePath(to.c_str(), &target) &&
+         ::rename(source.text, target.text) == 0;
+}
+
 char16_t UnmappedDriveLetter() {
   // Below the fixture drives' letters first, so that a drive made later does
   // not take it.

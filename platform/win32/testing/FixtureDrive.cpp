@@ -282,6 +282,10 @@ bool MakeReadOnly(const std::u16string& path) {
   return ::SetFileAttributesW(Wide(path.c_str()), FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+bool RenameFile(const std::u16string& from, const std::u16string& to) {
+  return ::MoveFileExW(Wide(from.c_str()), Wide(to.c_str()), 0) != 0;
+}
+
 char16_t UnmappedDriveLetter() { return u'L'; }
 
 }  // namespace platform::testing

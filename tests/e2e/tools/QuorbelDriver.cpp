@@ -32,11 +32,19 @@
 //                           once if a message box of it shows meanwhile
 //   windows                 every top-level window: handle|class|caption|
 //                           visible|owner|process id
+//   fit EXE LANG ID CAPTION each control's text measured against its client
+//                           rectangle, in the font that dialog template ID of
+//                           EXE (a Windows path) in language LANG names, at
+//                           the system's DPI: the main dialog when CAPTION is
+//                           "main", else the dialog with that caption.
+//                           fit.dpi, fit.N=class|id|text|needed WxH|has WxH|
+//                           fits or clipped, fit.clipped (how many are)
 //   sleep MS                (for screenshots, not for tests)
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -213,9 +221,115 @@ void PrintChildren(const std::wstring& prefix, HWND parent) {
   }
 }
 
+// The font a dialog template names, as the dialog manager makes it: its
+// point size at the system's DPI, its weight, italics and face.
+struct TemplateFont {
+  int points = 0;
+  int weight = FW_DONTCARE;
+  bool italic = false;
+  std::wstring face;
+};
+
+const WORD* SkipNameOrOrdinal(const WORD* at) {
+  if (*at == 0) return at + 1;
+  if (*at == 0xFFFF) return at + 2;
+  while (*at) ++at;
+  return at + 1;
+}
+
+bool ReadTemplateFont(const std::wstring& exe, WORD language, int id, TemplateFont* font) {
+  HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return false;
+  bool found = false;
+  HRSRC resource = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id), language);  // RT_DIALOG
+  const WORD* at = resource ? static_cast<const WORD*>(LockResource(LoadResource(module, resource))) : nullptr;
+  if (at) {
+    const bool extended = at[0] == 1 && at[1] == 0xFFFF;
+    DWORD style = 0;
+    if (extended) {
+      std::memcpy(&style, at + 6, sizeof style);
+      at += 13;  // version, signature, help id, extended style, style, items, x, y, cx, cy
+    } else {
+      std::memcpy(&style, at, sizeof style);
+      at += 9;  // style, extended style, items, x, y, cx, cy
+    }
+    at = SkipNameOrOrdinal(SkipNameOrOrdinal(SkipNameOrOrdinal(at)));  // menu, class, title
+    if (style & DS_SETFONT) {
+      font->points = at[0];
+      ++at;
+      if (extended) {
+        font->weight = at[0];
+        font->italic = (at[1] & 0xFF) != 0;
+        at += 2;
+      }
+      font->face = reinterpret_cast<const wchar_t*>(at);
+      found = true;
+    }
+  }
+  FreeLibrary(module);
+  return found;
+}
+
+// What a control's text needs, in the template's font, against its client
+// rectangle: word-wrapped statics within their width and height, every
+// other text on one line with the control's own margins.
+void PrintFits(HWND dialog, HFONT font) {
+  int n = 0, clipped = 0;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring kind = ClassOf(child);
+    const std::wstring text = Text(child);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    // An icon's static holds the icon's number, not a text.
+    const bool icon = kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON;
+    if (text.empty() || icon || !(style & WS_VISIBLE)) continue;
+    RECT client = {};
+    GetClientRect(child, &client);
+    // Room the control keeps for itself on each side of the text.
+    int marginX = 0, marginY = 0;
+    UINT format = DT_CALCRECT | DT_SINGLELINE;
+    if (kind == L"Static") {
+      const LONG type = style & SS_TYPEMASK;
+      if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) format = DT_CALCRECT | DT_WORDBREAK;
+      if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    } else if (kind == L"Button") {
+      // The frame and the focus rectangle of a push button; a group box's
+      // caption starts after its line's corner and leaves a gap behind.
+      marginX = (style & BS_TYPEMASK) == BS_GROUPBOX ? 10 : 4;
+      marginY = (style & BS_TYPEMASK) == BS_GROUPBOX ? 0 : 2;
+    } else if (kind == L"Edit") {
+      const LRESULT margins = SendMessageW(child, EM_GETMARGINS, 0, 0);
+      marginX = (LOWORD(margins) + HIWORD(margins) + 1) / 2;
+      format |= DT_NOPREFIX;
+    } else if (kind == L"ComboBox") {
+      // The drop-down button takes the right end.
+      client.right -= GetSystemMetrics(SM_CXVSCROLL);
+      marginX = 2;
+      format |= DT_NOPREFIX;
+    }
+    const int haveW = client.right - client.left - 2 * marginX;
+    const int haveH = client.bottom - client.top - 2 * marginY;
+    RECT needed = {0, 0, haveW, 0};
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, font);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format);
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
+    const bool fits = needed.right <= haveW && needed.bottom <= haveH;
+    if (!fits) ++clipped;
+    Print(L"fit." + std::to_wstring(n++),
+          kind + L"|" + std::to_wstring(GetDlgCtrlID(child)) + L"|" + text + L"|" +
+              std::to_wstring(needed.right) + L"x" + std::to_wstring(needed.bottom) + L"|" +
+              std::to_wstring(haveW) + L"x" + std::to_wstring(haveH) + L"|" + (fits ? L"fits" : L"clipped"));
+  }
+  Print(L"fit.clipped", std::to_wstring(clipped));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // The system's own pixels, as the program (DPI-aware by its manifest)
+  // sees them: an unaware driver would be shown scaled ones.
+  SetProcessDPIAware();
   std::vector<std::wstring> args(argv + 1, argv + argc);
   std::size_t i = 0;
   auto next = [&]() -> std::wstring {
@@ -342,6 +456,27 @@ int wmain(int argc, wchar_t** argv) {
       Print(L"main", L"gone");
     } else if (step == L"windows") {
       PrintWindows();
+    } else if (step == L"fit") {
+      const std::wstring exe = next();
+      const WORD language = static_cast<WORD>(number());
+      const int id = static_cast<int>(number());
+      const std::wstring caption = next();
+      HWND dialog = caption == L"main" ? Main() : nullptr;
+      if (!dialog &&
+          !WaitFor(kSettleMs, [&] { return (dialog = FindTopLevel(HasCaption, caption, nullptr)) != nullptr; }))
+        Fail(L"no dialog captioned " + caption);
+      TemplateFont font;
+      if (!ReadTemplateFont(exe, language, id, &font)) Fail(L"no font in dialog template " + std::to_wstring(id));
+      HDC screen = GetDC(nullptr);
+      const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+      ReleaseDC(nullptr, screen);
+      Print(L"fit.dpi", std::to_wstring(dpi));
+      Print(L"fit.font", font.face + L" " + std::to_wstring(font.points));
+      HFONT made = CreateFontW(-MulDiv(font.points, dpi, 72), 0, 0, 0, font.weight, font.italic, FALSE, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                               FF_DONTCARE, font.face.c_str());
+      PrintFits(dialog, made);
+      DeleteObject(made);
     } else if (step == L"sleep") {
       Sleep(number());
     } else {

@@ -1,0 +1,103 @@
+// The walk on a 64-bit system (under Wine, a 64-bit prefix): it lists, opens
+// and identifies System32's own folders, not the SysWOW64 ones that WoW64
+// shows a 32-bit program in their place. Skipped where there is no WoW64.
+#include <string>
+#include <vector>
+
+#include "ScanDialogFixture.h"
+#include "engine/DriveIdentity.h"
+#include "platform/File.h"
+#include "platform/FileSystemRedirection.h"
+#include "support/ZipBuilder.h"
+
+namespace {
+
+using platform::unique_redirection_off;
+using platform::testing::WriteWholeFile;
+
+const std::u16string kSystem = u"C:\\windows\\system32\\";
+const std::u16string kWow64 = u"C:\\windows\\syswow64\\";
+
+bool SystemHasWow64() {
+  const std::uint32_t attributes = platform::GetFileAttributesW(u"C:\\windows\\syswow64");
+  return attributes != platform::INVALID_FILE_ATTRIBUTES && (attributes & platform::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string OneEntryArchive(const std::string& name) {
+  ziptest::Archive archive;
+  archive.Add(name, "stored bytes", 0);
+  return archive.Build();
+}
+
+// Folders and files of the test's own in both system folders, named after a
+// scratch folder of this program so that programs side by side in the prefix
+// keep apart; made and removed with redirection off.
+class Wow64ViewTest : public ScanDialogTest {
+ protected:
+  void SetUp() override {
+    if (!SystemHasWow64()) GTEST_SKIP() << "no WoW64 on this system";
+    ScanDialogTest::SetUp();
+    dialogMade_ = true;
+    const std::u16string scratch = platform::testing::MakeScratchFolder();
+    ASSERT_FALSE(scratch.empty());
+    name_ = scratch.substr(scratch.rfind(u'\\') + 1);
+  }
+  void TearDown() override {
+    {
+      const unique_redirection_off unredirected;
+      for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+        if (!platform::DeleteFileW(made->c_str())) platform::RemoveDirectoryW(made->c_str());
+      }
+    }
+    if (dialogMade_) ScanDialogTest::TearDown();
+  }
+
+  void MakeFolder(const std::u16string& path) {
+    const unique_redirection_off unredirected;
+    ASSERT_TRUE(platform::CreateDirectoryW(path.c_str())) << platform::testing::Utf8(path);
+    made_.push_back(path);
+  }
+  void MakeFile(const std::u16string& path, const std::string& bytes) {
+    const unique_redirection_off unredirected;
+    ASSERT_TRUE(WriteWholeFile(path, bytes)) << platform::testing::Utf8(path);
+    made_.push_back(path);
+  }
+
+  bool dialogMade_ = false;
+  std::u16string name_;
+  std::vector<std::u16string> made_;
+};
+
+TEST_F(Wow64ViewTest, AFolderInSystem32IsWalkedAndItsArchivesReadAsTheyAreThere) {
+  const std::u16string real = kSystem + name_, shown = kWow64 + name_;
+  MakeFolder(real);
+  MakeFolder(real + u"\\sub");
+  MakeFile(real + u"\\notes.txt", "64-bit");
+  MakeFile(real + u"\\sub\\real.zip", OneEntryArchive("a.only64"));
+  // What a redirected walk would list in its place: more files, another row.
+  MakeFolder(shown);
+  MakeFolder(shown + u"\\sub");
+  for (const char16_t* file : {u"\\one.txt", u"\\two.txt", u"\\three.txt"}) MakeFile(shown + file, "32-bit");
+  MakeFile(shown + u"\\sub\\real.zip", OneEntryArchive("b.only32"));
+  OpenReportAsAScanDoes();
+
+  EXPECT_EQ(dialog.ScanFolder(real.c_str()), ScanEnd::kFinished);
+
+  EXPECT_EQ(dialog.m_fileCount, 2);
+  EXPECT_EQ(dialog.m_zipCount, 1);
+  ExtensionStat stat{};
+  EXPECT_TRUE(dialog.m_stats.Lookup(u".only64", stat)) << "the archive in System32 was not read";
+  EXPECT_EQ(stat.occurrences, 1u);
+  EXPECT_FALSE(dialog.m_stats.Lookup(u".only32", stat)) << "SysWOW64's archive was read in its place";
+}
+
+// A folder that only System32 has: a redirected identity would find none.
+TEST_F(Wow64ViewTest, TheDrivesIdentityIsTakenOfTheFolderInSystem32) {
+  const std::u16string real = kSystem + name_;
+  MakeFolder(real);
+  DriveIdentity identity;
+  EXPECT_TRUE(identity.Note((real + u"\\").c_str()));
+  EXPECT_TRUE(identity.StillThere());
+}
+
+}  // namespace
