@@ -69,6 +69,12 @@ bool MakeReadOnly(const std::u16string& path);
 // Wine, which refuses while a handle of the file does not share deletion;
 // the host renames whatever is open).
 bool RenameFile(const std::u16string& from, const std::u16string& to);
+// The 64-bit system's folder as a 32-bit program names it, and the one that
+// WoW64 shows such a program in its place; whether this system has WoW64.
+inline const std::u16string kSystemFolder = u"C:\\windows\\system32\\";
+inline const std::u16string kWow64Folder = u"C:\\windows\\syswow64\\";
+bool SystemHasWow64();
+
 // A fresh folder for the test's own files, as a platform path.
 std::u16string MakeScratchFolder();
 

@@ -13,6 +13,11 @@ std::u16string FixtureDrive::root() const { return std::u16string{letter_, u':'}
 
 std::u16string FixtureDrive::path(const std::u16string& relative) const { return root() + u"\\" + relative; }
 
+bool SystemHasWow64() {
+  const std::uint32_t attributes = GetFileAttributesW(u"C:\\windows\\syswow64");
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool ReadWholeFile(const std::u16string& path, std::string* bytes) {
   // Shares everything, so that a file the code under test holds open can be read.
   unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ,

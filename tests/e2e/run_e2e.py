@@ -752,6 +752,17 @@ def case_about_from_system_menu(s):
     s.expect_exit(p)
 
 
+def open_and_record(s, recorded):
+    """Clicks Open and gives what the viewer recorder was started with."""
+    s.drive('find-main', START_MS, 'click', ID_OPEN)
+    deadline = time.time() + WINDOW_MS / 1000
+    while not os.path.exists(recorded) and time.time() < deadline:
+        time.sleep(0.1)
+    check(os.path.exists(recorded), 'the viewer did not start within %d s' % (WINDOW_MS / 1000))
+    with open(recorded, encoding='utf-8') as f:
+        return dict(line.rstrip('\n').partition('=')[::2] for line in f)
+
+
 def case_open_in_viewer(s):
     recorded = s.unix_path(RECORDER_DIR_WIN + '\\recorded.txt')
     probe = os.path.join(s.appdata(), 'qorbeltp.html')
@@ -759,13 +770,7 @@ def case_open_in_viewer(s):
         if os.path.exists(path):
             os.remove(path)
     p = s.launch()
-    s.drive('find-main', START_MS, 'click', ID_OPEN)
-    deadline = time.time() + WINDOW_MS / 1000
-    while not os.path.exists(recorded) and time.time() < deadline:
-        time.sleep(0.1)
-    check(os.path.exists(recorded), 'the viewer did not start within %d s' % (WINDOW_MS / 1000))
-    with open(recorded, encoding='utf-8') as f:
-        got = dict(line.rstrip('\n').partition('=')[::2] for line in f)
+    got = open_and_record(s, recorded)
     check(got.get('argc') == '2', 'viewer arguments %r' % got)
     check(got.get('arg1') == REPORT_WIN, 'viewer argument %r' % got.get('arg1'))
     s.drive('find-main', START_MS, 'close', 'wait-gone', GONE_MS)
@@ -788,13 +793,7 @@ def case_open_by_default_verb(s):
     s.wine(['wine', 'reg', 'add', 'HKCR\\QuorbelTest.view\\shell\\view\\command', '/ve', '/d', command, '/f'])
     try:
         p = s.launch()
-        s.drive('find-main', START_MS, 'click', ID_OPEN)
-        deadline = time.time() + WINDOW_MS / 1000
-        while not os.path.exists(recorded) and time.time() < deadline:
-            time.sleep(0.1)
-        check(os.path.exists(recorded), 'the viewer did not start within %d s' % (WINDOW_MS / 1000))
-        with open(recorded, encoding='utf-8') as f:
-            got = dict(line.rstrip('\n').partition('=')[::2] for line in f)
+        got = open_and_record(s, recorded)
         check(got.get('argc') == '2' and got.get('arg1') == REPORT_WIN, 'viewer arguments %r' % got)
         # Kept only by a launch that found no program: it was the fallback's.
         check(os.path.exists(probe), 'the shell found a program for the probe')

@@ -16,16 +16,10 @@ namespace {
 
 using platform::unique_redirection_off;
 using platform::testing::FileExists;
+using platform::testing::SystemHasWow64;
 
-// The 64-bit system's folder, as a 32-bit program names it, and the one that
-// WoW64 shows it there.
-const std::u16string kSystem = u"C:\\windows\\system32\\";
-const std::u16string kWow64 = u"C:\\windows\\syswow64\\";
-
-bool SystemHasWow64() {
-  const std::uint32_t attributes = platform::GetFileAttributesW(u"C:\\windows\\syswow64");
-  return attributes != platform::INVALID_FILE_ATTRIBUTES && (attributes & platform::FILE_ATTRIBUTE_DIRECTORY);
-}
+const std::u16string& kSystem = platform::testing::kSystemFolder;
+const std::u16string& kWow64 = platform::testing::kWow64Folder;
 
 class FileSystemRedirectionTest : public ::testing::Test {
  protected:
