@@ -303,6 +303,12 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* file
 }
 
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry) {
+  return GetArchiveEntry(handle, index, entry, kWaitWithoutEnd);
+}
+
+ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry,
+                          std::uint32_t waitMilliseconds) {
+  (void)waitMilliseconds;
   if (entry) {
     entry->index = 0;
     entry->name[0] = u'\0';

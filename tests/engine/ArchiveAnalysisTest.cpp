@@ -184,6 +184,53 @@ TEST_F(ArchiveAnalysisTest, AnEntryThatCannotBeReadDoesNotStopTheOnesAfterIt) {
   EXPECT_EQ(Stat(u".dat").totalSize, 4u + 3u + 3u);
 }
 
+// OK or the close box inside one archive of many entries ends its analysis
+// at once: what was read before the stop is kept, nothing after it.
+TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
+  struct Case {
+    const char* name;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+  };
+  const Case cases[] = {
+      {"OK", platform::WM_COMMAND, platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED)},
+      {"the close box", platform::WM_CLOSE, 0},
+  };
+  constexpr int kEntries = 100;
+  ziptest::Archive archive;
+  for (int i = 0; i < kEntries; ++i) archive.Add("e" + std::to_string(i) + ".txt", "x", 0);
+  drive.MakeFile(u"many.zip", archive.Build());
+  SelectDrive(drive.letter());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.m_stop = 0;
+    LookAtEveryEntry();
+    // The clock is read once before each entry of the archive: the message is
+    // posted at the reading before entry 40, and taken in the same look.
+    int readingsInArchive = 0;
+    int statsAtStop = -1;
+    dialog.step = [&] {
+      ExtensionStat stat{};
+      statsAtStop = dialog.m_stats.Lookup(u".txt", stat) ? static_cast<int>(stat.occurrences) : 0;
+    };
+    clock.OnEachReading([&] {
+      if (dialog.m_zipCount == 0 || ++readingsInArchive != 41) return;
+      platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
+      platform::PostMessageW(dialog.m_hWnd, c.message, c.wParam, 0);
+    });
+
+    dialog.OnStart();
+    clock.OnEachReading(nullptr);
+    dialog.step = nullptr;
+
+    EXPECT_EQ(statsAtStop, 40) << "entries read when the window was looked at";
+    ExtensionStat stat{};
+    ASSERT_TRUE(dialog.m_stats.Lookup(u".txt", stat));
+    EXPECT_EQ(stat.occurrences, 40u) << "entries read after the stop";
+    EXPECT_EQ(dialog.m_stop, 1);
+  }
+}
+
 TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) {
   ziptest::Archive archive;
   auto& big = archive.Add("huge.iso");
@@ -249,17 +296,26 @@ TEST_F(ToolArchiveScanTest, WritesOneRowPerExtensionInTheTablesOrder) {
 TEST_F(ToolArchiveScanTest, OkDuringTheWalkReportsWhatWasGatheredSoFar) {
   if (!platform::testing::UseUiLanguage(0x809) || !platform::testing::UseSystemCodePage(1252))
     GTEST_SKIP() << "needs the English texts and code page 1252 (the en_GB run)";
-  // A root of three archives with the same sizes inside: OK taken at the
-  // second entry leaves two analysed, whichever the listing gives first.
+  // A root of three archives with the same sizes inside: OK taken as the
+  // third is met, before its first entry, leaves two analysed, whichever the
+  // listing gives first.
   drive.MakeFile(u"a.zip", Fixture("infozip-stored.zip"));
   drive.MakeFile(u"b.zip", Fixture("7zip-stored.zip"));
   drive.MakeFile(u"c.zip", Fixture("python-stored.zip"));
   SelectDrive(drive.letter());
-  PostAtEntry(2, platform::WM_COMMAND, platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED));
+  LookAtEveryEntry();
+  bool posted = false;
+  clock.OnEachReading([&] {
+    if (posted || dialog.m_zipCount < 3) return;
+    posted = true;
+    platform::PostMessageW(dialog.m_hWnd, platform::WM_COMMAND,
+                           platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED), 0);
+  });
 
   dialog.OnStart();
+  clock.OnEachReading(nullptr);
 
-  EXPECT_EQ(dialog.m_zipCount, 2);
+  EXPECT_EQ(dialog.m_zipCount, 3);
   const std::string expected =
       "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
       "<td>Total Real File Size</td></tr>"
