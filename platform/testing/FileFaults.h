@@ -28,6 +28,22 @@ class ReadsFail {
   std::uint64_t failures() const;
 };
 
+// ReadFileAt, on any thread, waits before it reads from an offset below
+// `below` until Release() or the object goes. A read held for a minute
+// goes on by itself, counted in overheld(), so that a test that never
+// releases fails instead of hanging.
+class ReadsHeld {
+ public:
+  explicit ReadsHeld(std::uint64_t below);
+  ~ReadsHeld();
+  ReadsHeld(const ReadsHeld&) = delete;
+  ReadsHeld& operator=(const ReadsHeld&) = delete;
+  void Release();
+  // How many reads wait now, and how many waited past the minute.
+  std::uint64_t waiting() const;
+  std::uint64_t overheld() const;
+};
+
 // CreateFileW fails with `error` for every path that ends in `pathEnd`.
 class OpensFail {
  public:
