@@ -84,7 +84,6 @@ bool ZipFileWindow::Open(const char16_t* path) {
   size_ = static_cast<std::uint64_t>(size);
   position_ = 0;
   lastAbsoluteSeek_ = 0;
-  filePointer_ = 0;
   failed_ = false;
   return true;
 }
@@ -93,7 +92,7 @@ void ZipFileWindow::Close() {
   file_.reset();
   MakeCurrent(nullptr);
   for (Window& window : windows_) window = Window();
-  size_ = position_ = filePointer_ = lastAbsoluteSeek_ = 0;
+  size_ = position_ = lastAbsoluteSeek_ = 0;
 }
 
 bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
@@ -199,28 +198,47 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
     wanted = static_cast<std::uint32_t>(other.start - start);
   }
 
-  if (filePointer_ != start) {
-    std::int64_t now = 0;
-    if (!SetFilePointerEx(file_.get(), static_cast<std::int64_t>(start), &now, FILE_BEGIN)) {
-      NoteFileFailure();
-      return nullptr;
-    }
-    filePointer_ = static_cast<std::uint64_t>(now);
-  }
+  // Positioned: the reads ahead of the local headers share the handle.
   std::uint32_t got = 0;
-  const bool read = ReadFile(file_.get(), window->bytes.get(), wanted, &got);
-  if (read) {
-    filePointer_ = start + got;
-  } else {
-    NoteFileFailure();
-    filePointer_ = kLargestPosition + 1;  // unknown: position again next time
-  }
+  const bool read = ReadFileAt(file_.get(), start, window->bytes.get(), wanted, &got);
+  if (!read) NoteFileFailure();
   // A file that shrank since it was opened reads short; what it still holds is served.
   if (!read || got == 0 || start + got <= position) return nullptr;
   window->start = start;
   window->length = got;
   window->lastUse = ++useClock_;
   return window;
+}
+
+const ZipFileWindow::Window* ZipFileWindow::Holding(std::uint64_t position, std::uint32_t bytes) const {
+  for (const Window& window : windows_) {
+    if (window.length != 0 && position >= window.start && position - window.start <= window.length &&
+        bytes <= window.length - (position - window.start)) {
+      return &window;
+    }
+  }
+  return nullptr;
+}
+
+bool ZipFileWindow::Holds(std::uint64_t position, std::uint32_t bytes) const {
+  return Holding(position, bytes) != nullptr;
+}
+
+bool ZipFileWindow::Peek(std::uint64_t position, void* out, std::uint32_t bytes) const {
+  const Window* window = Holding(position, bytes);
+  if (!window) return false;
+  std::memcpy(out, window->bytes.get() + (position - window->start), bytes);
+  return true;
+}
+
+std::uint32_t ZipFileWindow::ReadAt(std::uint64_t position, void* out, std::uint32_t bytes) {
+  if (!IsOpen() || position >= size_) return 0;
+  std::uint32_t got = 0;
+  if (!ReadFileAt(file_.get(), position, out, bytes, &got)) {
+    NoteFileFailure();
+    return 0;
+  }
+  return got;
 }
 
 void ZipFileWindow::NoteFileFailure() {

@@ -48,6 +48,20 @@ class ZipFileWindow {
     failed_ = false;
     return true;
   }
+  // Whether a window holds all of [position, position + bytes), and a copy
+  // of them from it; neither reads nor changes which window is refilled next.
+  bool Holds(std::uint64_t position, std::uint32_t bytes) const;
+  bool Peek(std::uint64_t position, void* out, std::uint32_t bytes) const;
+  // One read of the file itself at `position`, past the windows: the bytes
+  // copied, fewer at the end of the file or on a failure (noted as a fill's).
+  std::uint32_t ReadAt(std::uint64_t position, void* out, std::uint32_t bytes);
+  platform::Handle handle() const { return file_.get(); }
+  // Notes a failure of a read made elsewhere on the file, with its error.
+  void NoteFileFailure(std::uint32_t error) {
+    fileFailed_ = true;
+    fileError_ = error;
+  }
+
   // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
   // Whether a call on the file itself failed (its open, its size, a
@@ -73,6 +87,7 @@ class ZipFileWindow {
   };
 
   Window* Find(std::uint64_t position);
+  const Window* Holding(std::uint64_t position, std::uint32_t bytes) const;
   Window* Fill(std::uint64_t position);
   void MakeCurrent(const Window* window);
   void NoteFileFailure();
@@ -81,9 +96,6 @@ class ZipFileWindow {
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
   std::uint64_t lastAbsoluteSeek_ = 0;
-  // Where the system's file pointer stands, so that a fill next to the
-  // previous one needs no positioning call.
-  std::uint64_t filePointer_ = 0;
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
   bool fileFailed_ = false;

@@ -13,6 +13,7 @@
 #include "archive/LongNames.h"
 #include "engine/FileExtension.h"
 #include "platform/File.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
 #include "support/ZipBuilder.h"
@@ -229,6 +230,42 @@ TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
     EXPECT_EQ(stat.occurrences, 40u) << "entries read after the stop";
     EXPECT_EQ(dialog.m_stop, 1);
   }
+}
+
+// While the analysis waits for a local header still being read, it looks at
+// the window by the walk's clock: OK is answered with the read in flight.
+TEST_F(ScanDialogTest, OkIsAnsweredWhileAHeaderIsStillBeingRead) {
+  ziptest::Archive archive;
+  // No two local headers, nor the first and the directory, share a window.
+  for (int i = 0; i < 8; ++i) archive.Add("photo" + std::to_string(i) + ".jpg", std::string(70 * 1024, 'p'), 0);
+  const std::string bytes = archive.Build();
+  drive.MakeFile(u"photos.zip", bytes);
+  SelectDrive(drive.letter());
+  platform::testing::ReadsHeld held(bytes.size() - 64 * 1024);
+  LookAtEveryEntry();
+  bool posted = false;
+  std::uint64_t waitingAtLook = 0;
+  dialog.step = [&] {
+    waitingAtLook = held.waiting();
+    held.Release();
+  };
+  clock.OnEachReading([&] {
+    if (posted || held.waiting() == 0) return;
+    posted = true;
+    platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
+    platform::PostMessageW(dialog.m_hWnd, platform::WM_COMMAND,
+                           platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED), 0);
+  });
+
+  dialog.OnStart();
+  clock.OnEachReading(nullptr);
+  dialog.step = nullptr;
+
+  EXPECT_GT(waitingAtLook, 0u) << "reads held when the window was looked at";
+  EXPECT_EQ(held.overheld(), 0u) << "a read waited a minute for a look at the window";
+  EXPECT_EQ(dialog.m_stop, 1);
+  ExtensionStat stat{};
+  EXPECT_FALSE(dialog.m_stats.Lookup(u".jpg", stat)) << stat.occurrences << " entries read";
 }
 
 TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) {
