@@ -225,9 +225,18 @@ bool ZipFileWindow::Holds(std::uint64_t position, std::uint32_t bytes) const {
 }
 
 bool ZipFileWindow::Peek(std::uint64_t position, void* out, std::uint32_t bytes) const {
-  const Window* window = Holding(position, bytes);
-  if (!window) return false;
-  std::memcpy(out, window->bytes.get() + (position - window->start), bytes);
+  // A record may run from the end of one window into the other.
+  auto* to = static_cast<unsigned char*>(out);
+  while (bytes > 0) {
+    const Window* window = Holding(position, 1);
+    if (!window) return false;
+    const std::uint64_t offset = position - window->start;
+    const auto take = static_cast<std::uint32_t>(std::min<std::uint64_t>(window->length - offset, bytes));
+    std::memcpy(to, window->bytes.get() + offset, take);
+    to += take;
+    position += take;
+    bytes -= take;
+  }
   return true;
 }
 

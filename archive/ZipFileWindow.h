@@ -48,8 +48,9 @@ class ZipFileWindow {
     failed_ = false;
     return true;
   }
-  // Whether a window holds all of [position, position + bytes), and a copy
-  // of them from it; neither reads nor changes which window is refilled next.
+  // Whether one window holds all of [position, position + bytes), and a copy
+  // of them from the windows (which may hold them between them); neither
+  // reads nor changes which window is refilled next.
   bool Holds(std::uint64_t position, std::uint32_t bytes) const;
   bool Peek(std::uint64_t position, void* out, std::uint32_t bytes) const;
   // One read of the file itself at `position`, past the windows: the bytes
