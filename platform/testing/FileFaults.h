@@ -44,6 +44,16 @@ class ReadsHeld {
   std::uint64_t overheld() const;
 };
 
+// Every read, of either kind and on any thread, is answered no sooner than
+// `milliseconds` after it was asked, as on a slow drive.
+class ReadsDelayed {
+ public:
+  explicit ReadsDelayed(std::uint32_t milliseconds);
+  ~ReadsDelayed();
+  ReadsDelayed(const ReadsDelayed&) = delete;
+  ReadsDelayed& operator=(const ReadsDelayed&) = delete;
+};
+
 // CreateFileW fails with `error` for every path that ends in `pathEnd`.
 class OpensFail {
  public:

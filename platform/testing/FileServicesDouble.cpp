@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Threads.h"
 #include "platform/testing/FileFaults.h"
@@ -43,6 +44,8 @@ struct Record {
   bool holding = false;
   std::uint64_t waiting = 0;
   std::uint64_t overheld = 0;
+  // A live ReadsDelayed's delay, in microseconds.
+  std::uint64_t delay = 0;
   std::uint32_t largestWrite = 0;
   std::uint64_t diskRoom = kNoLimit;
   int endOfFileRefusals = 0;  // live EndOfFileRefused objects
@@ -107,6 +110,23 @@ void CountBytes(std::uint32_t got) {
   record.readBytes += got;
 }
 
+// A slow drive's answer: not before the delay has passed.
+void Delay() {
+  Record& record = TheRecord();
+  std::uint64_t delay = 0;
+  {
+    const platform::ThreadLockHold hold(record.readLock);
+    delay = record.delay;
+  }
+  if (delay == 0) return;
+  platform::ThreadLock lock;
+  platform::ThreadCondition never;
+  const platform::ThreadLockHold hold(lock);
+  const std::uint64_t until = platform::GetMicroseconds() + delay;
+  for (std::uint64_t now = platform::GetMicroseconds(); now < until; now = platform::GetMicroseconds())
+    never.Wait(lock, static_cast<std::uint32_t>((until - now + 999) / 1000));
+}
+
 // A read a test holds waits here, for a minute at most.
 void WaitWhileHeld(std::uint64_t offset) {
   Record& record = TheRecord();
@@ -124,6 +144,7 @@ void WaitWhileHeld(std::uint64_t offset) {
 }  // namespace
 
 bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  Delay();
   if (!AdmitRead(read)) return false;
   std::uint32_t got = 0;
   const bool ok = __real_quorbel_ReadFile(file, buffer, size, &got);
@@ -135,6 +156,7 @@ bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std:
 bool __wrap_quorbel_ReadFileAt(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size,
                                std::uint32_t* read) {
   WaitWhileHeld(offset);
+  Delay();
   if (!AdmitRead(read)) return false;
   std::uint32_t got = 0;
   const bool ok = __real_quorbel_ReadFileAt(file, offset, buffer, size, &got);
@@ -215,6 +237,16 @@ ReadsFail::~ReadsFail() {
 std::uint64_t ReadsFail::failures() const {
   const ThreadLockHold hold(TheRecord().readLock);
   return TheRecord().readFailures;
+}
+
+ReadsDelayed::ReadsDelayed(std::uint32_t milliseconds) {
+  const ThreadLockHold hold(TheRecord().readLock);
+  TheRecord().delay = std::uint64_t{milliseconds} * 1000u;
+}
+
+ReadsDelayed::~ReadsDelayed() {
+  const ThreadLockHold hold(TheRecord().readLock);
+  TheRecord().delay = 0;
 }
 
 ReadsHeld::ReadsHeld(std::uint64_t below) {

@@ -48,7 +48,9 @@ bool ThreadCondition::Wait(ThreadLock& lock, std::uint32_t milliseconds) noexcep
                                     reinterpret_cast<CRITICAL_SECTION*>(lock.system_), milliseconds) != FALSE;
 }
 
-void ThreadCondition::WakeOne() noexcept { ::WakeConditionVariable(reinterpret_cast<CONDITION_VARIABLE*>(system_)); }
+void ThreadCondition::WakeOne() noexcept {
+  ::WakeConditionVariable(reinterpret_cast<CONDITION_VARIABLE*>(system_));
+}
 
 void ThreadCondition::WakeAll() noexcept {
   ::WakeAllConditionVariable(reinterpret_cast<CONDITION_VARIABLE*>(system_));
