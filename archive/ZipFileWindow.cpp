@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
 
@@ -93,6 +94,7 @@ void ZipFileWindow::Close() {
   MakeCurrent(nullptr);
   for (Window& window : windows_) window = Window();
   size_ = position_ = lastAbsoluteSeek_ = 0;
+  slow_ = false;
 }
 
 bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
@@ -200,7 +202,9 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
 
   // Positioned: the reads ahead of the local headers share the handle.
   std::uint32_t got = 0;
+  const std::uint64_t began = GetMicroseconds();
   const bool read = ReadFileAt(file_.get(), start, window->bytes.get(), wanted, &got);
+  NoteReadTime(GetMicroseconds() - began);
   if (!read) NoteFileFailure();
   // A file that shrank since it was opened reads short; what it still holds is served.
   if (!read || got == 0 || start + got <= position) return nullptr;
@@ -243,7 +247,10 @@ bool ZipFileWindow::Peek(std::uint64_t position, void* out, std::uint32_t bytes)
 std::uint32_t ZipFileWindow::ReadAt(std::uint64_t position, void* out, std::uint32_t bytes) {
   if (!IsOpen() || position >= size_) return 0;
   std::uint32_t got = 0;
-  if (!ReadFileAt(file_.get(), position, out, bytes, &got)) {
+  const std::uint64_t began = GetMicroseconds();
+  const bool read = ReadFileAt(file_.get(), position, out, bytes, &got);
+  NoteReadTime(GetMicroseconds() - began);
+  if (!read) {
     NoteFileFailure();
     return 0;
   }

@@ -57,6 +57,15 @@ class ZipFileWindow {
   // copied, fewer at the end of the file or on a failure (noted as a fill's).
   std::uint32_t ReadAt(std::uint64_t position, void* out, std::uint32_t bytes);
   platform::Handle handle() const { return file_.get(); }
+  // Whether a read of this file took a slow drive's time (a network share's
+  // round trip, a disk's seek): then its local headers are worth reading
+  // ahead on threads; on a fast drive handing them over costs more than the
+  // reads. Made from the time of every read of the file, here or elsewhere.
+  static constexpr std::uint64_t kSlowReadMicroseconds = 1000;
+  bool slow() const { return slow_; }
+  void NoteReadTime(std::uint64_t microseconds) {
+    if (microseconds >= kSlowReadMicroseconds) slow_ = true;
+  }
   // Notes a failure of a read made elsewhere on the file, with its error.
   void NoteFileFailure(std::uint32_t error) {
     fileFailed_ = true;
@@ -99,6 +108,7 @@ class ZipFileWindow {
   std::uint64_t lastAbsoluteSeek_ = 0;
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
+  bool slow_ = false;
   bool fileFailed_ = false;
   std::uint32_t fileError_ = 0;
   Window windows_[2];

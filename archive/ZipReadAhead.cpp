@@ -6,6 +6,7 @@
 #include <new>
 
 #include "archive/ZipFileWindow.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
 
@@ -149,8 +150,52 @@ void ZipReadThreads::Serve() {
   lock_.Leave();
 }
 
+std::unique_ptr<unsigned char[]> ZipReadThreads::TakeBuffer(std::uint32_t size, std::uint32_t* capacity) {
+  const ThreadLockHold hold(lock_);
+  for (KeptBuffer& kept : kept_) {
+    if (kept.bytes && kept.capacity >= size) {
+      *capacity = kept.capacity;
+      return std::move(kept.bytes);
+    }
+  }
+  return nullptr;
+}
+
+void ZipReadThreads::KeepBuffer(std::unique_ptr<unsigned char[]> buffer, std::uint32_t capacity) {
+  const ThreadLockHold hold(lock_);
+  KeptBuffer* smallest = &kept_[0];
+  for (KeptBuffer& kept : kept_) {
+    if (!kept.bytes) {
+      smallest = &kept;
+      break;
+    }
+    if (kept.capacity < smallest->capacity) smallest = &kept;
+  }
+  if (smallest->bytes && smallest->capacity >= capacity) return;
+  smallest->bytes = std::move(buffer);
+  smallest->capacity = capacity;
+}
+
+bool LocalHeaderReads::Ahead() const { return threads_ && file_.slow(); }
+
+LocalHeaderReads::~LocalHeaderReads() {
+  Reset();
+  if (!threads_) return;
+  for (Run& run : runs_) {
+    if (run.buffer) threads_->KeepBuffer(std::move(run.buffer), run.capacity);
+  }
+}
+
 bool LocalHeaderReads::AskRun(Run& run) {
   const auto size = static_cast<std::uint32_t>(run.end - run.start);
+  if (run.capacity < size && threads_) {
+    std::uint32_t capacity = 0;
+    std::unique_ptr<unsigned char[]> kept = threads_->TakeBuffer(size, &capacity);
+    if (kept) {
+      run.buffer = std::move(kept);
+      run.capacity = capacity;
+    }
+  }
   if (run.capacity < size) {
     // Not less than a few pages: runs vary, and a buffer is taken once.
     const std::uint32_t capacity = std::max(size, kLeastRunBuffer);
@@ -169,10 +214,12 @@ bool LocalHeaderReads::AskRun(Run& run) {
   read.owner = this;
   read.state = ZipRead::State::kIdle;
   run.asked = true;
-  if (threads_ && threads_->Ask(&read)) return true;
-  // No threads: the run is read now, when it is needed.
+  if (Ahead() && threads_->Ask(&read)) return true;
+  // On a fast drive, or without threads: the run is read now, when it is needed.
+  const std::uint64_t began = platform::GetMicroseconds();
   read.ok = platform::ReadFileAt(read.file, read.offset, read.bytes, read.size, &read.got);
   read.error = read.ok ? 0 : platform::GetLastError();
+  file_.NoteReadTime(platform::GetMicroseconds() - began);
   read.state = ZipRead::State::kDone;
   return true;
 }
@@ -198,8 +245,9 @@ bool LocalHeaderReads::Queued(std::uint64_t header, std::uint32_t length) {
 }
 
 void LocalHeaderReads::Plan() {
-  // Without threads only the run needed now is read: nothing ahead of it.
-  const int room = threads_ ? kRuns : 1;
+  // Read now, only the run needed now: nothing ahead of it.
+  const int room = Ahead() ? kRuns : 1;
+  if (count_ == room) return;
   Run* open = nullptr;
   int headersInOpen = 0;
   while (planning_) {

@@ -61,7 +61,17 @@ class ZipReadThreads {
   // read: after it the read's buffer is the caller's again.
   void Cancel(ZipRead* read);
 
+  // The runs' buffers outlive their archive here, for the next one: taking
+  // and freeing them for each archive costs more than its reads on a fast
+  // drive. A kept buffer of at least `size` bytes, or none.
+  std::unique_ptr<unsigned char[]> TakeBuffer(std::uint32_t size, std::uint32_t* capacity);
+  void KeepBuffer(std::unique_ptr<unsigned char[]> buffer, std::uint32_t capacity);
+
  private:
+  struct KeptBuffer {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::uint32_t capacity = 0;
+  };
   static void Run(void* self);
   void Serve();
   void Unqueue(ZipRead* read);
@@ -74,10 +84,13 @@ class ZipReadThreads {
   bool ending_ = false;
   ZipRead* head_ = nullptr;
   ZipRead* tail_ = nullptr;
+  KeptBuffer kept_[kThreads];
   ZipReadThreads* previous_;
 };
 
-// The local headers of one archive, read ahead in directory order.
+// The local headers of one archive, in directory order: read ahead on the
+// threads once a read of its file has shown a slow drive, else each run
+// when it is needed.
 class LocalHeaderReads {
  public:
   static constexpr int kRuns = ZipReadThreads::kThreads;
@@ -85,7 +98,7 @@ class LocalHeaderReads {
 
   explicit LocalHeaderReads(ZipFileWindow& file) : file_(file), threads_(ZipReadThreads::Current()) {}
   // Nothing is left asked or in flight.
-  ~LocalHeaderReads() { Reset(); }
+  ~LocalHeaderReads();
   LocalHeaderReads(const LocalHeaderReads&) = delete;
   LocalHeaderReads& operator=(const LocalHeaderReads&) = delete;
 
@@ -126,6 +139,8 @@ class LocalHeaderReads {
     bool asked = false;
   };
   Run& At(int i) { return runs_[(head_ + i) % kRuns]; }
+  // Whether runs are read ahead on the threads, or each when it is needed.
+  bool Ahead() const;
   bool Contains(const Run& run, std::uint64_t header, std::uint32_t length) const {
     return header >= run.start && header + length <= run.end;
   }

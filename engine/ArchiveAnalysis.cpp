@@ -39,13 +39,15 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* file
   const std::int64_t count = entry.index;
 
   CString key;
-  // Inside a walk the window is looked at by its clock at every entry, and
-  // while an entry's bytes are still on their way: a stop ends the archive.
+  // Inside a walk the window is looked at by its clock every few entries
+  // (an entry takes far less than a reading of the clock's step), and while
+  // an entry's bytes are still on their way: a stop ends the archive.
+  constexpr std::int64_t kEntriesPerTick = 16;
   ScanPacing* const pacing = m_pacing;
   for (std::int64_t index = 0; index < count; ++index) {
     ZipResult read = ZRES_OK;
     do {
-      if (pacing) {
+      if (pacing && (index % kEntriesPerTick == 0 || read == ZRES_STILL_READING)) {
         pacing->TickAndShow();
         if (m_stop == 1) return ScanEnd::kStopped;
       }

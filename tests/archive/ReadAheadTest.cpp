@@ -3,6 +3,7 @@
 // not wait past its bound for a read in flight.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 using namespace platform;
 using platform::testing::FileReadBytes;
 using platform::testing::FileReadCount;
+using platform::testing::ReadsDelayed;
 using platform::testing::ReadsHeld;
 using ziptest::Archive;
 using ziptest::Entry;
@@ -49,7 +51,8 @@ const SpreadCase kSpreadCases[] = {
      ZRES_BAD_LOCAL_HEADER, true},
     {"a local name length that differs", [](Archive& a) { a.entries[7].local.nameLength = 3; }, 7,
      ZRES_BAD_LOCAL_HEADER, true},
-    {"a local method that differs", [](Archive& a) { a.entries[2].local.method = 8; }, 2, ZRES_BAD_LOCAL_HEADER, true},
+    {"a local method that differs", [](Archive& a) { a.entries[2].local.method = 8; }, 2, ZRES_BAD_LOCAL_HEADER,
+     true},
     {"local extra fields longer than the central ones",
      [](Archive& a) {
        for (Entry& e : a.entries) e.localExtra = std::string("\x55\x54\x05\x00\x01\x02\x03\x04\x05", 9);
@@ -59,49 +62,57 @@ const SpreadCase kSpreadCases[] = {
      ZRES_OK, false},
     {"data before the archive", [](Archive& a) { a.prefix = std::string(5000, 'p'); }, -1, ZRES_OK, true},
     {"sizes in zip64 fields", [](Archive& a) { a.entries[3].zip64 = true; }, -1, ZRES_OK, false},
-    {"a local header offset only minizip follows", [](Archive& a) { a.entries[6].central.localOffset = 0xFFFFFFFF; },
-     6, ZRES_BAD_LOCAL_HEADER, false},
+    {"a local header offset only minizip follows",
+     [](Archive& a) { a.entries[6].central.localOffset = 0xFFFFFFFF; }, 6, ZRES_BAD_LOCAL_HEADER, false},
 };
 
 }  // namespace
 
+// On a fast drive each run is read when it is needed; on a slow one they are
+// read ahead on the threads.
 TEST_F(ArchiveTest, EveryEntryReadAheadAnswersAsItsOwnReadWould) {
-  for (const SpreadCase& c : kSpreadCases) {
-    SCOPED_TRACE(c.what);
-    Archive archive = Spread();
-    c.change(archive);
-    unique_zip zip = Open(archive);
-    ASSERT_TRUE(zip);
-    // In order, as the analysis asks; then backwards and skipping, which
-    // leaves every run planned before.
-    std::vector<std::int64_t> order;
-    for (int i = 0; i < kEntries; ++i) order.push_back(i);
-    for (int i = kEntries - 1; i >= 0; --i) order.push_back(i);
-    for (int i = 0; i < kEntries; i += 3) order.push_back(i);
-    const std::uint64_t bytes = FileReadBytes();
-    std::uint64_t needed = 0;
-    for (const Entry& e : archive.entries) needed += 30 + e.name.size() + e.localExtra.size();
-    for (std::size_t at = 0; at < order.size(); ++at) {
-      const std::int64_t i = order[at];
-      SCOPED_TRACE(i);
-      if (at == static_cast<std::size_t>(kEntries) && c.exact) {
-        EXPECT_EQ(FileReadBytes() - bytes, needed) << "bytes read for the entries in order";
+  for (const bool slowDrive : {false, true})
+    for (const SpreadCase& c : kSpreadCases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(slowDrive ? "slow drive" : "fast drive");
+      std::unique_ptr<ReadsDelayed> slow;
+      if (slowDrive) slow = std::make_unique<ReadsDelayed>(2);
+      Archive archive = Spread();
+      c.change(archive);
+      unique_zip zip = Open(archive);
+      ASSERT_TRUE(zip);
+      // In order, as the analysis asks; then backwards and skipping, which
+      // leaves every run planned before.
+      std::vector<std::int64_t> order;
+      for (int i = 0; i < kEntries; ++i) order.push_back(i);
+      for (int i = kEntries - 1; i >= 0; --i) order.push_back(i);
+      for (int i = 0; i < kEntries; i += 3) order.push_back(i);
+      const std::uint64_t bytes = FileReadBytes();
+      std::uint64_t needed = 0;
+      for (const Entry& e : archive.entries) needed += 30 + e.name.size() + e.localExtra.size();
+      for (std::size_t at = 0; at < order.size(); ++at) {
+        const std::int64_t i = order[at];
+        SCOPED_TRACE(i);
+        if (at == static_cast<std::size_t>(kEntries) && c.exact) {
+          EXPECT_EQ(FileReadBytes() - bytes, needed) << "bytes read for the entries in order";
+        }
+        ZipEntry entry = FilledEntry();
+        const ZipResult expected = i == c.odd ? c.oddResult : ZRES_OK;
+        ASSERT_EQ(GetArchiveEntry(zip.get(), i, &entry), expected);
+        if (expected != ZRES_OK) continue;
+        EXPECT_EQ(NameOf(entry), archive.entries[i].name);
+        EXPECT_EQ(entry.uncompressedSize, kApart);
+        EXPECT_EQ(entry.compressedSize, kApart);
       }
-      ZipEntry entry = FilledEntry();
-      const ZipResult expected = i == c.odd ? c.oddResult : ZRES_OK;
-      ASSERT_EQ(GetArchiveEntry(zip.get(), i, &entry), expected);
-      if (expected != ZRES_OK) continue;
-      EXPECT_EQ(NameOf(entry), archive.entries[i].name);
-      EXPECT_EQ(entry.uncompressedSize, kApart);
-      EXPECT_EQ(entry.compressedSize, kApart);
     }
-  }
 }
 
 TEST_F(ArchiveTest, ARequestWaitsNoLongerThanItsBoundForAHeaderInFlight) {
   const Archive archive = Spread();
   const std::string bytes = archive.Build();
   const std::u16string path = Write(bytes);
+  // A drive slow enough for the headers to be read ahead.
+  const ReadsDelayed slow(2);
   unique_zip zip(OpenArchive(path.c_str()));
   ASSERT_TRUE(zip);
   ReadsHeld held(bytes.size() - 64 * 1024);
@@ -128,6 +139,8 @@ TEST_F(ArchiveTest, ARequestWaitsNoLongerThanItsBoundForAHeaderInFlight) {
   EXPECT_EQ(held.overheld(), 0u);
 }
 
+// Read ahead on a slow drive, or without threads each run when it is needed:
+// the same answers, reads and bytes.
 TEST_F(ArchiveTest, WithoutThreadsEachRunIsReadWhenNeededInTheSameReadsAndBytes) {
   struct Spent {
     std::uint64_t reads, bytes;
@@ -148,7 +161,11 @@ TEST_F(ArchiveTest, WithoutThreadsEachRunIsReadWhenNeededInTheSameReadsAndBytes)
     spent.bytes = FileReadBytes() - bytes;
     return spent;
   };
-  const Spent ahead = spend();
+  Spent ahead{0, 0, {}};
+  {
+    const ReadsDelayed slow(2);
+    ahead = spend();
+  }
   readThreads_.reset();
   const Spent oneByOne = spend();
   EXPECT_EQ(ahead.results, oneByOne.results);

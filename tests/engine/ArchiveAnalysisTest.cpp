@@ -206,8 +206,8 @@ TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
     SCOPED_TRACE(c.name);
     dialog.m_stop = 0;
     LookAtEveryEntry();
-    // The clock is read once before each entry of the archive: the message is
-    // posted at the reading before entry 40, and taken in the same look.
+    // Posted at the third reading of the clock inside the archive, and taken
+    // in the look of that same reading.
     int readingsInArchive = 0;
     int statsAtStop = -1;
     dialog.step = [&] {
@@ -215,7 +215,7 @@ TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
       statsAtStop = dialog.m_stats.Lookup(u".txt", stat) ? static_cast<int>(stat.occurrences) : 0;
     };
     clock.OnEachReading([&] {
-      if (dialog.m_zipCount == 0 || ++readingsInArchive != 41) return;
+      if (dialog.m_zipCount == 0 || ++readingsInArchive != 3) return;
       platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
       platform::PostMessageW(dialog.m_hWnd, c.message, c.wParam, 0);
     });
@@ -224,10 +224,11 @@ TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
     clock.OnEachReading(nullptr);
     dialog.step = nullptr;
 
-    EXPECT_EQ(statsAtStop, 40) << "entries read when the window was looked at";
+    EXPECT_GT(statsAtStop, 0) << "entries read when the window was looked at";
+    EXPECT_LT(statsAtStop, kEntries / 2) << "entries read when the window was looked at";
     ExtensionStat stat{};
     ASSERT_TRUE(dialog.m_stats.Lookup(u".txt", stat));
-    EXPECT_EQ(stat.occurrences, 40u) << "entries read after the stop";
+    EXPECT_EQ(stat.occurrences, static_cast<std::uint64_t>(statsAtStop)) << "entries read after the stop";
     EXPECT_EQ(dialog.m_stop, 1);
   }
 }
@@ -241,6 +242,8 @@ TEST_F(ScanDialogTest, OkIsAnsweredWhileAHeaderIsStillBeingRead) {
   const std::string bytes = archive.Build();
   drive.MakeFile(u"photos.zip", bytes);
   SelectDrive(drive.letter());
+  // A drive slow enough for the headers to be read ahead.
+  const platform::testing::ReadsDelayed slow(2);
   platform::testing::ReadsHeld held(bytes.size() - 64 * 1024);
   LookAtEveryEntry();
   bool posted = false;
