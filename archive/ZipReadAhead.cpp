@@ -214,7 +214,8 @@ bool LocalHeaderReads::AskRun(Run& run) {
   read.owner = this;
   read.state = ZipRead::State::kIdle;
   run.asked = true;
-  if (Ahead() && threads_->Ask(&read)) return true;
+  run.handed = Ahead() && threads_->Ask(&read);
+  if (run.handed) return true;
   // On a fast drive, or without threads: the run is read now, when it is needed.
   const std::uint64_t began = platform::GetMicroseconds();
   read.ok = platform::ReadFileAt(read.file, read.offset, read.bytes, read.size, &read.got);
@@ -226,8 +227,9 @@ bool LocalHeaderReads::AskRun(Run& run) {
 
 void LocalHeaderReads::Drop() {
   Run& run = At(0);
-  if (run.asked && threads_) threads_->Cancel(&run.read);
+  if (run.asked && run.handed) threads_->Cancel(&run.read);
   run.asked = false;
+  run.handed = false;
   head_ = (head_ + 1) % kRuns;
   --count_;
 }
@@ -321,7 +323,7 @@ LocalHeaderReads::Fetched LocalHeaderReads::Fetch(const Entry& entry, std::uint3
     return Fetched::kNone;
   }
   Run& run = At(0);
-  if (threads_) {
+  if (run.handed) {
     if (!threads_->Wait(&run.read, waitMilliseconds)) return Fetched::kStillReading;
     // Taken back after a failure before it: read again, now that it is needed.
     if (run.read.state == ZipRead::State::kIdle) {

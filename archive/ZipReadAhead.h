@@ -137,6 +137,8 @@ class LocalHeaderReads {
     std::uint64_t start = 0;
     std::uint64_t end = 0;
     bool asked = false;
+    // Whether the threads have it, rather than this thread having read it.
+    bool handed = false;
   };
   Run& At(int i) { return runs_[(head_ + i) % kRuns]; }
   // Whether runs are read ahead on the threads, or each when it is needed.
