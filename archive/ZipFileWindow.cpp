@@ -95,6 +95,7 @@ void ZipFileWindow::Close() {
   for (Window& window : windows_) window = Window();
   size_ = position_ = lastAbsoluteSeek_ = 0;
   slow_ = false;
+  shared_ = false;
 }
 
 bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
@@ -200,11 +201,8 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
     wanted = static_cast<std::uint32_t>(other.start - start);
   }
 
-  // Positioned: the reads ahead of the local headers share the handle.
   std::uint32_t got = 0;
-  const std::uint64_t began = GetMicroseconds();
-  const bool read = ReadFileAt(file_.get(), start, window->bytes.get(), wanted, &got);
-  NoteReadTime(GetMicroseconds() - began);
+  const bool read = ReadDirect(start, window->bytes.get(), wanted, &got);
   if (!read) NoteFileFailure();
   // A file that shrank since it was opened reads short; what it still holds is served.
   if (!read || got == 0 || start + got <= position) return nullptr;
@@ -244,12 +242,20 @@ bool ZipFileWindow::Peek(std::uint64_t position, void* out, std::uint32_t bytes)
   return true;
 }
 
+bool ZipFileWindow::ReadDirect(std::uint64_t position, void* out, std::uint32_t bytes, std::uint32_t* got) {
+  const std::uint64_t began = GetMicroseconds();
+  const bool read = shared_ ? ReadFileAt(file_.get(), position, out, bytes, got)
+                            : ReadFileFrom(file_.get(), position, out, bytes, got);
+  const std::uint32_t error = GetLastError();
+  NoteReadTime(GetMicroseconds() - began);
+  SetLastError(error);
+  return read;
+}
+
 std::uint32_t ZipFileWindow::ReadAt(std::uint64_t position, void* out, std::uint32_t bytes) {
   if (!IsOpen() || position >= size_) return 0;
   std::uint32_t got = 0;
-  const std::uint64_t began = GetMicroseconds();
-  const bool read = ReadFileAt(file_.get(), position, out, bytes, &got);
-  NoteReadTime(GetMicroseconds() - began);
+  const bool read = ReadDirect(position, out, bytes, &got);
   if (!read) {
     NoteFileFailure();
     return 0;

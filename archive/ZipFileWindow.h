@@ -56,7 +56,12 @@ class ZipFileWindow {
   // One read of the file itself at `position`, past the windows: the bytes
   // copied, fewer at the end of the file or on a failure (noted as a fill's).
   std::uint32_t ReadAt(std::uint64_t position, void* out, std::uint32_t bytes);
+  // The same, timed, with the system's answer and error as they are.
+  bool ReadDirect(std::uint64_t position, void* out, std::uint32_t bytes, std::uint32_t* got);
   platform::Handle handle() const { return file_.get(); }
+  // From now on other threads read the handle too: every read names its
+  // position, none moves the handle's.
+  void Share() { shared_ = true; }
   // Whether a read of this file took a slow drive's time (a network share's
   // round trip, a disk's seek): then its local headers are worth reading
   // ahead on threads; on a fast drive handing them over costs more than the
@@ -109,6 +114,7 @@ class ZipFileWindow {
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
   bool slow_ = false;
+  bool shared_ = false;
   bool fileFailed_ = false;
   std::uint32_t fileError_ = 0;
   Window windows_[2];

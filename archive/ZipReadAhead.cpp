@@ -6,7 +6,6 @@
 #include <new>
 
 #include "archive/ZipFileWindow.h"
-#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
 
@@ -214,13 +213,15 @@ bool LocalHeaderReads::AskRun(Run& run) {
   read.owner = this;
   read.state = ZipRead::State::kIdle;
   run.asked = true;
-  run.handed = Ahead() && threads_->Ask(&read);
-  if (run.handed) return true;
+  if (Ahead()) {
+    // Before the first read of another thread on the handle.
+    file_.Share();
+    run.handed = threads_->Ask(&read);
+    if (run.handed) return true;
+  }
   // On a fast drive, or without threads: the run is read now, when it is needed.
-  const std::uint64_t began = platform::GetMicroseconds();
-  read.ok = platform::ReadFileAt(read.file, read.offset, read.bytes, read.size, &read.got);
+  read.ok = file_.ReadDirect(read.offset, read.bytes, read.size, &read.got);
   read.error = read.ok ? 0 : platform::GetLastError();
-  file_.NoteReadTime(platform::GetMicroseconds() - began);
   read.state = ZipRead::State::kDone;
   return true;
 }

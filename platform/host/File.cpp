@@ -283,6 +283,10 @@ bool ReadFileAt(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t
   return true;
 }
 
+bool ReadFileFrom(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  return ReadFileAt(handle, offset, buffer, size, read);
+}
+
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
   if (written) *written = 0;
   FileObject* file = host::Lookup<FileObject>(handle);

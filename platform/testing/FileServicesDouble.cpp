@@ -23,6 +23,7 @@ extern "C" {
 Handle __real_quorbel_CreateFileW(const char16_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
 bool __real_quorbel_ReadFile(Handle, void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_ReadFileAt(Handle, std::uint64_t, void*, std::uint32_t, std::uint32_t*);
+bool __real_quorbel_ReadFileFrom(Handle, std::uint64_t, void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_WriteFile(Handle, const void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_SetEndOfFile(Handle);
 }
@@ -160,6 +161,18 @@ bool __wrap_quorbel_ReadFileAt(Handle file, std::uint64_t offset, void* buffer, 
   if (!AdmitRead(read)) return false;
   std::uint32_t got = 0;
   const bool ok = __real_quorbel_ReadFileAt(file, offset, buffer, size, &got);
+  CountBytes(got);
+  if (read) *read = got;
+  return ok;
+}
+
+bool __wrap_quorbel_ReadFileFrom(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size,
+                                 std::uint32_t* read) {
+  WaitWhileHeld(offset);
+  Delay();
+  if (!AdmitRead(read)) return false;
+  std::uint32_t got = 0;
+  const bool ok = __real_quorbel_ReadFileFrom(file, offset, buffer, size, &got);
   CountBytes(got);
   if (read) *read = got;
   return ok;

@@ -37,6 +37,17 @@ bool ReadFileAt(Handle file, std::uint64_t offset, void* buffer, std::uint32_t s
   return ok;
 }
 
+bool ReadFileFrom(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  if (read) *read = 0;
+  LARGE_INTEGER move;
+  move.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(file, move, nullptr, FILE_BEGIN)) return false;
+  DWORD got = 0;
+  const bool ok = ::ReadFile(file, buffer, size, &got, nullptr) != FALSE;
+  if (read) *read = got;
+  return ok;
+}
+
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
   DWORD put = 0;
   const bool ok = ::WriteFile(file, data, size, &put, nullptr) != FALSE;

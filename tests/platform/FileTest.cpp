@@ -185,11 +185,14 @@ TEST_F(FileTest, ReadsAtAnOffsetNeedNoPositionAndShareTheHandle) {
   for (const Case& c :
        {Case{0, 10, 10}, Case{1000, 100, 100}, Case{4090, 100, 6}, Case{4096, 10, 0}, Case{1u << 20, 10, 0}}) {
     SCOPED_TRACE(c.offset);
-    char buffer[128] = {};
-    std::uint32_t done = 12345;
-    ASSERT_TRUE(ReadFileAt(file.get(), c.offset, buffer, c.size, &done));
-    ASSERT_EQ(done, c.expected);
-    EXPECT_EQ(std::string(buffer, done), bytes.substr(std::min<std::size_t>(c.offset, bytes.size()), done));
+    // The one for a handle that only one thread reads gives the same.
+    for (const auto read : {&ReadFileAt, &ReadFileFrom}) {
+      char buffer[128] = {};
+      std::uint32_t done = 12345;
+      ASSERT_TRUE(read(file.get(), c.offset, buffer, c.size, &done));
+      ASSERT_EQ(done, c.expected);
+      EXPECT_EQ(std::string(buffer, done), bytes.substr(std::min<std::size_t>(c.offset, bytes.size()), done));
+    }
   }
 
   struct Reader {
