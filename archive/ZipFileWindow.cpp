@@ -85,6 +85,7 @@ bool ZipFileWindow::Open(const char16_t* path) {
   size_ = static_cast<std::uint64_t>(size);
   position_ = 0;
   lastAbsoluteSeek_ = 0;
+  filePointer_ = 0;
   failed_ = false;
   return true;
 }
@@ -93,7 +94,7 @@ void ZipFileWindow::Close() {
   file_.reset();
   MakeCurrent(nullptr);
   for (Window& window : windows_) window = Window();
-  size_ = position_ = lastAbsoluteSeek_ = 0;
+  size_ = position_ = lastAbsoluteSeek_ = filePointer_ = 0;
   slow_ = false;
   shared_ = false;
 }
@@ -244,8 +245,15 @@ bool ZipFileWindow::Peek(std::uint64_t position, void* out, std::uint32_t bytes)
 
 bool ZipFileWindow::ReadDirect(std::uint64_t position, void* out, std::uint32_t bytes, std::uint32_t* got) {
   const std::uint64_t began = GetMicroseconds();
-  const bool read = shared_ ? ReadFileAt(file_.get(), position, out, bytes, got)
-                            : ReadFileFrom(file_.get(), position, out, bytes, got);
+  bool read = false;
+  if (shared_) {
+    read = ReadFileAt(file_.get(), position, out, bytes, got);
+  } else {
+    // A read right after the previous one needs no positioning.
+    read = filePointer_ == position ? ReadFile(file_.get(), out, bytes, got)
+                                    : ReadFileFrom(file_.get(), position, out, bytes, got);
+    filePointer_ = read ? position + *got : kLargestPosition + 1;
+  }
   const std::uint32_t error = GetLastError();
   NoteReadTime(GetMicroseconds() - began);
   SetLastError(error);

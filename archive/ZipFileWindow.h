@@ -111,6 +111,9 @@ class ZipFileWindow {
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
   std::uint64_t lastAbsoluteSeek_ = 0;
+  // Where the system's file pointer stands while no other thread reads the
+  // handle, so that a read next to the previous one needs no positioning.
+  std::uint64_t filePointer_ = 0;
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
   bool slow_ = false;

@@ -78,6 +78,7 @@ bool ReadFileAt(Handle file, std::uint64_t offset, void* buffer, std::uint32_t s
 // The same for a handle that no other thread reads meanwhile, the cheaper
 // way where there is one: Wine answers ReadFileAt with a round trip to its
 // server for every read, and a positioning followed by a read without one.
+// The file's position is left past what was read.
 bool ReadFileFrom(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read)
     QUORBEL_LINK_NAME(ReadFileFrom);
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written)

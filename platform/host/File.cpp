@@ -284,7 +284,14 @@ bool ReadFileAt(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t
 }
 
 bool ReadFileFrom(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
-  return ReadFileAt(handle, offset, buffer, size, read);
+  if (read) *read = 0;
+  // As on Windows: a positioning, then a read from there.
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+    SetLastError(host::kErrorNegativeSeek);
+    return false;
+  }
+  if (!SetFilePointerEx(handle, static_cast<std::int64_t>(offset), nullptr, FILE_BEGIN)) return false;
+  return ReadFile(handle, buffer, size, read);
 }
 
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {

@@ -8,12 +8,16 @@ namespace platform {
 std::uint64_t GetTickCount64() { return ::GetTickCount64(); }
 
 std::uint64_t GetMicroseconds() {
-  LARGE_INTEGER frequency;
+  // Fixed at boot: asked once.
+  static const std::uint64_t perSecond = [] {
+    LARGE_INTEGER frequency;
+    return ::QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0
+               ? static_cast<std::uint64_t>(frequency.QuadPart)
+               : 0;
+  }();
   LARGE_INTEGER now;
-  if (!::QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0 || !::QueryPerformanceCounter(&now))
-    return ::GetTickCount64() * 1000u;
+  if (perSecond == 0 || !::QueryPerformanceCounter(&now)) return ::GetTickCount64() * 1000u;
   const auto ticks = static_cast<std::uint64_t>(now.QuadPart);
-  const auto perSecond = static_cast<std::uint64_t>(frequency.QuadPart);
   return ticks / perSecond * 1000000u + ticks % perSecond * 1000000u / perSecond;
 }
 
