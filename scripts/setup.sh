@@ -18,6 +18,7 @@ packages=(
   zip unzip 7zip
   clang-14 libclang-rt-14-dev clang-format
   dpkg-dev strace time hyperfine
+  fuse3 python3-fusepy  # the benchmark's slow drive (bench/slow_drive.py)
 )
 
 missing=()
