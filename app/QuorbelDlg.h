@@ -10,6 +10,8 @@
 #include "platform/UniqueHandle.h"
 #include "res/resource.h"
 
+class ScanPacing;
+
 class CQuorbelDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
@@ -31,7 +33,8 @@ class CQuorbelDlg : public CDialog {
   static constexpr std::uint64_t kProgressInterval = 50;
   static constexpr int kMessagesPerLook = 16;
   // kFinished when the archive was read or passed over (damaged), kDriveLost
-  // when the drive could not give it, kOutOfMemory.
+  // when the drive could not give it, kOutOfMemory; kStopped when a stop
+  // came while the walk's clock had it look at the window.
   ScanEnd AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
   // Writes the statistics to the open report file: kFinished when the whole
   // text was written, else kReportNotWritten.
@@ -67,6 +70,9 @@ class CQuorbelDlg : public CDialog {
   ExtensionStatMap m_stats;
   // The drive of the running scan, as its walk found it at the start.
   DriveIdentity m_drive;
+  // The running walk's clock, which the analysis of an archive ticks too;
+  // none outside a walk.
+  ScanPacing* m_pacing = nullptr;
   CButton m_btnOpen;
   CButton m_btnStart;
   CStatic m_staticTotalFiles;

@@ -10,6 +10,7 @@
 #include "archive/EntryName.h"
 #include "archive/MinizipMemory.h"
 #include "archive/ZipFileWindow.h"
+#include "archive/ZipReadAhead.h"
 #include "platform/MemoryShortage.h"
 
 namespace {
@@ -61,6 +62,8 @@ struct ZipArchiveState {
   ZipFileWindow file;
   // After file, so that it goes first.
   unique_unzfile archive;
+  // After both: every read ahead ends before the file closes.
+  LocalHeaderReads headers{file};
   ZipEntry cachedEntry{};
   std::int64_t cachedIndex = -1;
   std::unique_ptr<ZipLongName> longName;
@@ -94,7 +97,8 @@ std::uint32_t Get32(const unsigned char* bytes) {
 // its position in the directory is the data before the archive. False when
 // only minizip can tell (an offset in a zip64 field) or the record read back
 // is not the one minizip gave.
-bool LocalHeaderPosition(ZipArchiveState& state, const unz_file_info64& info, std::uint64_t* position) {
+bool LocalHeaderPosition(ZipArchiveState& state, const unz_file_info64& info, std::uint64_t* position,
+                         std::uint64_t* recordAt, std::uint64_t* before) {
   const std::uint64_t record = state.file.lastAbsoluteSeek();
   // 0 also when minizip knows no current record.
   const std::uint64_t inDirectory = unzGetOffset64(state.archive.get());
@@ -110,17 +114,16 @@ bool LocalHeaderPosition(ZipArchiveState& state, const unz_file_info64& info, st
   const std::uint32_t offset = Get32(bytes + 42);
   if (offset == kNoValue32) return false;
   *position = offset + (record - inDirectory);
+  *recordAt = record;
+  *before = record - inDirectory;
   return true;
 }
 
 // The check that minizip's open-current-entry makes, over the window: the
 // signature, the method, CRC and sizes unless bit 3 defers them (a 0xFFFFFFFF
 // size is left to the zip64 field, as minizip leaves it), the name length.
-bool CheckLocalHeader(ZipFileWindow& file, std::uint64_t position, const unz_file_info64& info,
+bool CheckLocalHeader(const unsigned char* header, std::uint64_t position, const unz_file_info64& info,
                       std::uint64_t* extraStart, std::uint64_t* extraLength) {
-  unsigned char header[kLocalHeaderBytes];
-  if (!file.Seek(position, ZLIB_FILEFUNC_SEEK_SET) || file.Read(header, sizeof header) != sizeof header)
-    return false;
   if (Get32(header) != kLocalSignature || Get16(header + 8) != info.compression_method) return false;
   if ((Get16(header + 6) & kDataDescriptorFlag) == 0) {
     const std::uint32_t compressed = Get32(header + 18);
@@ -134,6 +137,15 @@ bool CheckLocalHeader(ZipFileWindow& file, std::uint64_t position, const unz_fil
   *extraLength = Get16(header + 28);
   *extraStart = position + kLocalHeaderBytes + info.size_filename;
   return true;
+}
+
+// The same over the windows.
+bool CheckLocalHeader(ZipFileWindow& file, std::uint64_t position, const unz_file_info64& info,
+                      std::uint64_t* extraStart, std::uint64_t* extraLength) {
+  unsigned char header[kLocalHeaderBytes];
+  if (!file.Seek(position, ZLIB_FILEFUNC_SEEK_SET) || file.Read(header, sizeof header) != sizeof header)
+    return false;
+  return CheckLocalHeader(header, position, info, extraStart, extraLength);
 }
 
 // minizip's own check, opened and closed again; for the entries whose local
@@ -165,6 +177,16 @@ bool ReadThrough(ZipFileWindow& file, std::uint64_t start, std::uint64_t length)
   return true;
 }
 
+// The rest of a local extra field that is longer than its central one, from
+// `from` to `end`: exactly those bytes when they are few, else through the
+// windows.
+bool ReadRest(ZipFileWindow& file, std::uint64_t from, std::uint64_t end) {
+  unsigned char rest[4096];
+  if (end - from > sizeof rest) return ReadThrough(file, from, end - from);
+  const auto length = static_cast<std::uint32_t>(end - from);
+  return file.ReadAt(from, rest, length) == length;
+}
+
 // Whether the reader's windows or minizip found no memory since it was made.
 class ShortageWatch {
  public:
@@ -175,7 +197,7 @@ class ShortageWatch {
   std::uint32_t before_;
 };
 
-ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry) {
+ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry, std::uint32_t waitMilliseconds) {
   const ShortageWatch watch;
   unzFile archive = state.archive.get();
 
@@ -227,13 +249,41 @@ ZipResult ReadEntry(ZipArchiveState& state, std::int64_t index, ZipEntry* entry)
   std::uint64_t extraLength = 0;
   std::uint64_t extraStart = 0;
   std::uint64_t localHeader = 0;
-  if (LocalHeaderPosition(state, info, &localHeader)) {
-    if (!CheckLocalHeader(state.file, localHeader, info, &extraStart, &extraLength)) return ZRES_BAD_LOCAL_HEADER;
+  std::uint64_t record = 0;
+  std::uint64_t before = 0;
+  if (LocalHeaderPosition(state, info, &localHeader, &record, &before)) {
+    // The header with its name and extra field as the central record gives
+    // their lengths: from a window that holds them, else read ahead.
+    const auto length = static_cast<std::uint32_t>(kLocalHeaderBytes + info.size_filename + info.size_file_extra);
+    const unsigned char* bytes = nullptr;
+    std::uint32_t got = 0;
+    LocalHeaderReads::Fetched fetched = LocalHeaderReads::Fetched::kNone;
+    if (!state.file.Holds(localHeader, length)) {
+      const LocalHeaderReads::Entry where = {index, EntryCount(state), record, before, localHeader, length};
+      fetched = state.headers.Fetch(where, waitMilliseconds, &bytes, &got);
+      if (fetched == LocalHeaderReads::Fetched::kStillReading) return ZRES_STILL_READING;
+    }
+    if (fetched == LocalHeaderReads::Fetched::kBytes) {
+      if (got < kLocalHeaderBytes || !CheckLocalHeader(bytes, localHeader, info, &extraStart, &extraLength))
+        return ZRES_BAD_LOCAL_HEADER;
+      // Only the part of the field past what came with the header is read.
+      const std::uint64_t have = localHeader + got;
+      const std::uint64_t extraEnd = extraStart + extraLength;
+      if (extraLength > info.size_file_extra) {
+        state.headers.NoteLongerLocalExtra(static_cast<std::uint32_t>(extraLength - info.size_file_extra));
+      }
+      if (extraLength > 0 && have < extraEnd && !ReadRest(state.file, std::max(have, extraStart), extraEnd))
+        return ZRES_READ_FAILED;
+    } else {
+      if (!CheckLocalHeader(state.file, localHeader, info, &extraStart, &extraLength))
+        return ZRES_BAD_LOCAL_HEADER;
+      if (extraLength > 0 && !ReadThrough(state.file, extraStart, extraLength)) return ZRES_READ_FAILED;
+    }
   } else {
     const ZipResult checked = CheckLocalHeaderByMinizip(archive, &extraStart, &extraLength);
     if (checked != ZRES_OK) return checked;
+    if (extraLength > 0 && !ReadThrough(state.file, extraStart, extraLength)) return ZRES_READ_FAILED;
   }
-  if (extraLength > 0 && !ReadThrough(state.file, extraStart, extraLength)) return ZRES_READ_FAILED;
   // A read refused for want of memory, or failed by the file, may have been
   // made up for by another way in; the entry is still not taken as read.
   if (watch.RanShort()) return ZRES_OUT_OF_MEMORY;
@@ -303,6 +353,11 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* file
 }
 
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry) {
+  return GetArchiveEntry(handle, index, entry, kWaitWithoutEnd);
+}
+
+ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry,
+                          std::uint32_t waitMilliseconds) {
   if (entry) {
     entry->index = 0;
     entry->name[0] = u'\0';
@@ -326,7 +381,8 @@ ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry
   }
   const ShortageWatch watch;
   state->file.ForgetFileFailure();
-  const ZipResult result = ReadEntry(*state, index, entry);
+  const ZipResult result = ReadEntry(*state, index, entry, waitMilliseconds);
+  if (result == ZRES_STILL_READING) return result;
   // A window or minizip without memory, or a file that fails, reads as
   // damage; neither is.
   if (result != ZRES_OK && watch.RanShort()) return ZRES_OUT_OF_MEMORY;

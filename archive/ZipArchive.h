@@ -23,6 +23,9 @@ constexpr ZipResult ZRES_OUT_OF_MEMORY = 0x900;
 // The file itself could not be opened or read (the system's error tells
 // why): a file or a drive that fails, not damage of its content.
 constexpr ZipResult ZRES_FILE_FAILED = 0xA00;
+// The entry's bytes are still being read after the wait the request allowed:
+// ask again (nothing was lost; the cursor and the reads stand).
+constexpr ZipResult ZRES_STILL_READING = 0xB00;
 // No handle or no record, or an index below -1 or not below the entry count.
 constexpr ZipResult ZRES_BAD_ARGUMENT = 0x10000;
 // The handle's kind tag is not kZipHandleArchive.
@@ -64,6 +67,10 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* file
 // name and uncompressedSize are cleared first, whatever happens next.
 // ZRES_FILE_FAILED when a read of the file failed during the request.
 ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry);
+// The same, waiting at most `waitMilliseconds` for reads already in flight
+// (kWaitWithoutEnd: as long as they take), else ZRES_STILL_READING.
+constexpr std::uint32_t kWaitWithoutEnd = 0xFFFFFFFFu;
+ZipResult GetArchiveEntry(ZipHandle* handle, std::int64_t index, ZipEntry* entry, std::uint32_t waitMilliseconds);
 // The system's error of the read that made the latest entry request fail
 // with ZRES_FILE_FAILED; ERROR_SUCCESS when that request read without one.
 std::uint32_t GetArchiveFileError(const ZipHandle* handle);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
 
@@ -94,7 +95,9 @@ void ZipFileWindow::Close() {
   file_.reset();
   MakeCurrent(nullptr);
   for (Window& window : windows_) window = Window();
-  size_ = position_ = filePointer_ = lastAbsoluteSeek_ = 0;
+  size_ = position_ = lastAbsoluteSeek_ = filePointer_ = 0;
+  slow_ = false;
+  shared_ = false;
 }
 
 bool ZipFileWindow::Seek(std::uint64_t offset, int origin) {
@@ -200,28 +203,73 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
     wanted = static_cast<std::uint32_t>(other.start - start);
   }
 
-  if (filePointer_ != start) {
-    std::int64_t now = 0;
-    if (!SetFilePointerEx(file_.get(), static_cast<std::int64_t>(start), &now, FILE_BEGIN)) {
-      NoteFileFailure();
-      return nullptr;
-    }
-    filePointer_ = static_cast<std::uint64_t>(now);
-  }
   std::uint32_t got = 0;
-  const bool read = ReadFile(file_.get(), window->bytes.get(), wanted, &got);
-  if (read) {
-    filePointer_ = start + got;
-  } else {
-    NoteFileFailure();
-    filePointer_ = kLargestPosition + 1;  // unknown: position again next time
-  }
+  const bool read = ReadDirect(start, window->bytes.get(), wanted, &got);
+  if (!read) NoteFileFailure();
   // A file that shrank since it was opened reads short; what it still holds is served.
   if (!read || got == 0 || start + got <= position) return nullptr;
   window->start = start;
   window->length = got;
   window->lastUse = ++useClock_;
   return window;
+}
+
+const ZipFileWindow::Window* ZipFileWindow::Holding(std::uint64_t position, std::uint32_t bytes) const {
+  for (const Window& window : windows_) {
+    if (window.length != 0 && position >= window.start && position - window.start <= window.length &&
+        bytes <= window.length - (position - window.start)) {
+      return &window;
+    }
+  }
+  return nullptr;
+}
+
+bool ZipFileWindow::Holds(std::uint64_t position, std::uint32_t bytes) const {
+  return Holding(position, bytes) != nullptr;
+}
+
+bool ZipFileWindow::Peek(std::uint64_t position, void* out, std::uint32_t bytes) const {
+  // A record may run from the end of one window into the other.
+  auto* to = static_cast<unsigned char*>(out);
+  while (bytes > 0) {
+    const Window* window = Holding(position, 1);
+    if (!window) return false;
+    const std::uint64_t offset = position - window->start;
+    const auto take = static_cast<std::uint32_t>(std::min<std::uint64_t>(window->length - offset, bytes));
+    std::memcpy(to, window->bytes.get() + offset, take);
+    to += take;
+    position += take;
+    bytes -= take;
+  }
+  return true;
+}
+
+bool ZipFileWindow::ReadDirect(std::uint64_t position, void* out, std::uint32_t bytes, std::uint32_t* got) {
+  const std::uint64_t began = GetMicroseconds();
+  bool read = false;
+  if (shared_) {
+    read = ReadFileAt(file_.get(), position, out, bytes, got);
+  } else {
+    // A read right after the previous one needs no positioning.
+    read = filePointer_ == position ? ReadFile(file_.get(), out, bytes, got)
+                                    : ReadFileFrom(file_.get(), position, out, bytes, got);
+    filePointer_ = read ? position + *got : kLargestPosition + 1;
+  }
+  const std::uint32_t error = GetLastError();
+  NoteReadTime(GetMicroseconds() - began);
+  SetLastError(error);
+  return read;
+}
+
+std::uint32_t ZipFileWindow::ReadAt(std::uint64_t position, void* out, std::uint32_t bytes) {
+  if (!IsOpen() || position >= size_) return 0;
+  std::uint32_t got = 0;
+  const bool read = ReadDirect(position, out, bytes, &got);
+  if (!read) {
+    NoteFileFailure();
+    return 0;
+  }
+  return got;
 }
 
 void ZipFileWindow::NoteFileFailure() {

@@ -50,6 +50,35 @@ class ZipFileWindow {
     failed_ = false;
     return true;
   }
+  // Whether one window holds all of [position, position + bytes), and a copy
+  // of them from the windows (which may hold them between them); neither
+  // reads nor changes which window is refilled next.
+  bool Holds(std::uint64_t position, std::uint32_t bytes) const;
+  bool Peek(std::uint64_t position, void* out, std::uint32_t bytes) const;
+  // One read of the file itself at `position`, past the windows: the bytes
+  // copied, fewer at the end of the file or on a failure (noted as a fill's).
+  std::uint32_t ReadAt(std::uint64_t position, void* out, std::uint32_t bytes);
+  // The same, timed, with the system's answer and error as they are.
+  bool ReadDirect(std::uint64_t position, void* out, std::uint32_t bytes, std::uint32_t* got);
+  platform::Handle handle() const { return file_.get(); }
+  // From now on other threads read the handle too: every read names its
+  // position, none moves the handle's.
+  void Share() { shared_ = true; }
+  // Whether a read of this file took a slow drive's time (a network share's
+  // round trip, a disk's seek): then its local headers are worth reading
+  // ahead on threads; on a fast drive handing them over costs more than the
+  // reads. Made from the time of every read of the file, here or elsewhere.
+  static constexpr std::uint64_t kSlowReadMicroseconds = 1000;
+  bool slow() const { return slow_; }
+  void NoteReadTime(std::uint64_t microseconds) {
+    if (microseconds >= kSlowReadMicroseconds) slow_ = true;
+  }
+  // Notes a failure of a read made elsewhere on the file, with its error.
+  void NoteFileFailure(std::uint32_t error) {
+    fileFailed_ = true;
+    fileError_ = error;
+  }
+
   // Whether the latest read came up short, for whatever reason.
   bool failed() const { return failed_; }
   // Whether a call on the file itself failed (its open, its size, a
@@ -75,6 +104,7 @@ class ZipFileWindow {
   };
 
   Window* Find(std::uint64_t position);
+  const Window* Holding(std::uint64_t position, std::uint32_t bytes) const;
   Window* Fill(std::uint64_t position);
   void MakeCurrent(const Window* window);
   void NoteFileFailure();
@@ -83,11 +113,13 @@ class ZipFileWindow {
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
   std::uint64_t lastAbsoluteSeek_ = 0;
-  // Where the system's file pointer stands, so that a fill next to the
-  // previous one needs no positioning call.
+  // Where the system's file pointer stands while no other thread reads the
+  // handle, so that a read next to the previous one needs no positioning.
   std::uint64_t filePointer_ = 0;
   std::uint64_t useClock_ = 0;
   bool failed_ = false;
+  bool slow_ = false;
+  bool shared_ = false;
   bool fileFailed_ = false;
   std::uint32_t fileError_ = 0;
   Window windows_[2];

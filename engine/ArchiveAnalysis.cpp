@@ -4,6 +4,7 @@
 #include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
+#include "engine/ScanPacing.h"
 #include "platform/FileSystemRedirection.h"
 #include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
@@ -45,8 +46,21 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* file
   const std::int64_t count = entry.index;
 
   CString key;
+  // Inside a walk the window is looked at by its clock every few entries
+  // (an entry takes far less than a reading of the clock's step), and while
+  // an entry's bytes are still on their way: a stop ends the archive.
+  constexpr std::int64_t kEntriesPerTick = 16;
+  ScanPacing* const pacing = m_pacing;
   for (std::int64_t index = 0; index < count; ++index) {
-    const ZipResult read = GetArchiveEntry(archive.get(), index, &entry);
+    ZipResult read = ZRES_OK;
+    do {
+      if (pacing && (index % kEntriesPerTick == 0 || read == ZRES_STILL_READING)) {
+        pacing->TickAndShow();
+        if (m_stop == 1) return ScanEnd::kStopped;
+        if (pacing->driveLost()) return ScanEnd::kDriveLost;
+      }
+      read = GetArchiveEntry(archive.get(), index, &entry, pacing ? pacing->UntilLook() : kWaitWithoutEnd);
+    } while (read == ZRES_STILL_READING);
     if (read == ZRES_OUT_OF_MEMORY) {
       platform::NoteMemoryShortage();
       return ScanEnd::kOutOfMemory;

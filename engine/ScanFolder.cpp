@@ -17,8 +17,7 @@
 
 #include "app/QuorbelDlg.h"
 #include "engine/DriveIdentity.h"
-#include "engine/FormatBounded.h"
-#include "platform/Clock.h"
+#include "engine/ScanPacing.h"
 #include "platform/File.h"
 #include "platform/FileSystemRedirection.h"
 #include "platform/FolderListing.h"
@@ -171,88 +170,6 @@ class Walk {
   std::vector<char16_t> names_;
 };
 
-// The four progress texts. A static text repaints as it is set, which costs
-// more than a directory entry takes to walk: what the walk met waits here and
-// is shown at most once an interval, and all of it when the walk ends.
-class Progress {
- public:
-  explicit Progress(CQuorbelDlg& dialog) : dialog_(dialog), files_(dialog.m_fileCount), zips_(dialog.m_zipCount) {
-    folder_.reserve(1024);
-  }
-  // Shown on every way out of the walk, a lack of memory included; showing
-  // may need memory itself, which is then noted as the walk's would be.
-  ~Progress() {
-    try {
-      Show();
-    } catch (const std::bad_alloc&) {
-      NoteMemoryShortage();
-    }
-  }
-  Progress(const Progress&) = delete;
-  Progress& operator=(const Progress&) = delete;
-
-  // The folder that holds the subfolder about to be walked.
-  void FolderMet(const char16_t* folder, std::size_t units) {
-    folder_.assign(folder, units);
-    folderWaits_ = true;
-  }
-  void ZipMet(const char16_t* name, std::size_t units) {
-    std::copy(name, name + units + 1, zipName_);
-    zipWaits_ = true;
-  }
-
-  // What changed since the texts were last shown.
-  void Show() {
-    char16_t count[10];
-    if (folderWaits_) {
-      dialog_.m_staticFolder.SetWindowText(folder_.c_str());
-      folderWaits_ = false;
-    }
-    if (dialog_.m_fileCount != files_) {
-      files_ = dialog_.m_fileCount;
-      FormatBounded(count, 10, u"%d", files_);
-      dialog_.m_staticTotalFiles.SetWindowText(count);
-    }
-    if (dialog_.m_zipCount != zips_) {
-      zips_ = dialog_.m_zipCount;
-      FormatBounded(count, 10, u"%d", zips_);
-      dialog_.m_staticZipCount.SetWindowText(count);
-    }
-    if (zipWaits_) {
-      dialog_.m_staticScannedFile.SetWindowText(zipName_);
-      zipWaits_ = false;
-    }
-  }
-
- private:
-  CQuorbelDlg& dialog_;
-  std::int32_t files_;
-  std::int32_t zips_;
-  std::u16string folder_;
-  bool folderWaits_ = false;
-  char16_t zipName_[sizeof(FindData::name) / sizeof(FindData::name[0])] = {};
-  bool zipWaits_ = false;
-};
-
-// Takes the messages waiting for the window, a bounded number so that a
-// stream of them cannot hold the walk, and hands each to its window as it is:
-// no keyboard translation, no dialog keyboard handling. A stop or a quit
-// request ends the look.
-void TakeWaitingMessages(std::int32_t& stop) {
-  Message message;
-  for (int taken = 0; taken < CQuorbelDlg::kMessagesPerLook && stop != 1; ++taken) {
-    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
-    if (message.message == WM_QUIT) {
-      // A quit request ends the scan like a stop, and is handed on to the
-      // dialog's own loop so that the program still ends.
-      stop = 1;
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    DispatchMessageW(&message);
-  }
-}
-
 }  // namespace
 
 ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
@@ -269,11 +186,10 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
   if (opened) end = m_drive.AfterFailure(listed, m_foldersNotRead);
   else if (listed == ERROR_FILE_NOT_FOUND && m_drive.StillThere()) end = ScanEnd::kFinished;
 
-  Progress progress(*this);
   // The window is looked at, and the texts shown, once an interval has passed
   // since they last were: the clock is read once an entry.
-  std::uint64_t looked = GetTickCount64();
-  std::uint64_t shown = looked;
+  ScanPacing pacing(*this);
+  Progress& progress = pacing.progress();
   while (end == ScanEnd::kFinished && !walk.empty()) {
     Level& level = walk.level();
     if (level.next == level.end) {
@@ -284,17 +200,11 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
     // A copy: entering a folder below moves the entries.
     const ListedEntry entry = walk.entry(level.next++);
 
-    const std::uint64_t now = GetTickCount64();
-    if (now - looked >= kProgressInterval) {
-      looked = now;
-      TakeWaitingMessages(m_stop);
-      // Another drive at the letter may list the same folders without fail.
-      if (m_drive.Lost()) {
-        end = ScanEnd::kDriveLost;
-        break;
-      }
+    const bool showDue = pacing.Tick();
+    if (pacing.driveLost()) {
+      end = ScanEnd::kDriveLost;
+      break;
     }
-    const bool showDue = now - shown >= kProgressInterval;
 
     const char16_t* name = walk.name(entry);
     if (IsDotOrDotDot(name)) continue;
@@ -303,7 +213,7 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
       progress.FolderMet(walk.folder(), walk.folderUnits());
       if (showDue) {
         progress.Show();
-        shown = now;
+        pacing.Shown();
       }
       if (!walk.Descend(name, entry.nameUnits)) continue;
       // A listing that fails, or breaks off, below a drive that is still
@@ -322,7 +232,7 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
     }
     if (showDue) {
       progress.Show();
-      shown = now;
+      pacing.Shown();
     }
     if (zip && (entry.attributes & kNotOnTheDrive)) {
       // Counted, and never opened: the user's disk is not filled for a table.

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/QuorbelDlg.h"
+#include "archive/ZipReadAhead.h"
 #include "engine/FormatBounded.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
@@ -118,7 +119,11 @@ void CQuorbelDlg::OnStart() {
   m_btnStart.EnableWindow(FALSE);
   m_btnOpen.EnableWindow(FALSE);
 
-  ScanEnd end = NotingShortage([&] { return ScanFolder(root); });
+  // The threads that read the archives' local headers ahead, for this scan.
+  ScanEnd end = NotingShortage([&] {
+    const ZipReadThreads readThreads;
+    return ScanFolder(root);
+  });
 
   m_btnStart.EnableWindow(TRUE);
   m_comboDrive.EnableWindow(TRUE);

@@ -75,6 +75,17 @@ constexpr int MAX_PATH = 260;
 Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
                    std::uint32_t attributes) QUORBEL_LINK_NAME(CreateFileW);
 bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) QUORBEL_LINK_NAME(ReadFile);
+// Reads at `offset` from the start, whatever the file's position (which it
+// leaves anywhere), so that several threads may read one handle at once. At
+// or past the end it reads nothing and succeeds, as ReadFile does.
+bool ReadFileAt(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read)
+    QUORBEL_LINK_NAME(ReadFileAt);
+// The same for a handle that no other thread reads meanwhile, the cheaper
+// way where there is one: Wine answers ReadFileAt with a round trip to its
+// server for every read, and a positioning followed by a read without one.
+// The file's position is left past what was read.
+bool ReadFileFrom(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read)
+    QUORBEL_LINK_NAME(ReadFileFrom);
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written)
     QUORBEL_LINK_NAME(WriteFile);
 bool SetFilePointerEx(Handle file, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin);

@@ -19,7 +19,7 @@ packages=(
   zip unzip 7zip
   clang-14 libclang-rt-14-dev clang-format
   dpkg-dev strace time hyperfine
-  fuse3 python3-fusepy  # the drive that fails, for the engine's tests (run by /usr/bin/python3)
+  fuse3 python3-fusepy  # FUSE drives: the engine's failing one, the benchmark's slow one (run by /usr/bin/python3)
 )
 
 missing=()

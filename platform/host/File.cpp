@@ -260,6 +260,45 @@ bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* re
   return true;
 }
 
+bool ReadFileAt(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  if (read) *read = 0;
+  FileObject* file = host::Lookup<FileObject>(handle);
+  if (!file) return false;
+  if (!(file->access & GENERIC_READ)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+    SetLastError(host::kErrorNegativeSeek);
+    return false;
+  }
+  std::uint32_t total = 0;
+  while (total < size) {
+    const ssize_t n =
+        ::pread(file->fd, static_cast<char*>(buffer) + total, size - total, static_cast<off_t>(offset + total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (read) *read = total;
+      return Fail(errno);
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint32_t>(n);
+  }
+  if (read) *read = total;
+  return true;
+}
+
+bool ReadFileFrom(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  if (read) *read = 0;
+  // As on Windows: a positioning, then a read from there.
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+    SetLastError(host::kErrorNegativeSeek);
+    return false;
+  }
+  if (!SetFilePointerEx(handle, static_cast<std::int64_t>(offset), nullptr, FILE_BEGIN)) return false;
+  return ReadFile(handle, buffer, size, read);
+}
+
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
   if (written) *written = 0;
   FileObject* file = host::Lookup<FileObject>(handle);

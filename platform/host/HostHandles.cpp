@@ -1,5 +1,6 @@
 #include "platform/host/HostHandles.h"
 
+#include <mutex>
 #include <unordered_set>
 
 #include "platform/File.h"
@@ -13,14 +14,23 @@ std::unordered_set<const void*>& Live() {
   return live;
 }
 
+// The archive reader's threads look their file up while the dialog's thread
+// may open and close others.
+std::mutex& LiveLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 }  // namespace
 
 Handle RegisterHandle(HandleObject* object) {
+  const std::lock_guard<std::mutex> hold(LiveLock());
   Live().insert(object);
   return object;
 }
 
 HandleObject* LookupHandle(Handle handle, HandleKind kind) {
+  const std::lock_guard<std::mutex> hold(LiveLock());
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE || Live().count(handle) == 0 ||
       static_cast<HandleObject*>(handle)->kind != kind) {
     SetLastError(kErrorInvalidHandle);
@@ -30,12 +40,16 @@ HandleObject* LookupHandle(Handle handle, HandleKind kind) {
 }
 
 bool IsHandleOfKind(Handle handle, HandleKind kind) {
+  const std::lock_guard<std::mutex> hold(LiveLock());
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && Live().count(handle) != 0 &&
          static_cast<HandleObject*>(handle)->kind == kind;
 }
 
 void ReleaseHandle(HandleObject* object) {
-  Live().erase(object);
+  {
+    const std::lock_guard<std::mutex> hold(LiveLock());
+    Live().erase(object);
+  }
   delete object;
 }
 

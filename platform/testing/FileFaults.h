@@ -30,6 +30,32 @@ class ReadsFail {
   std::uint64_t failures() const;
 };
 
+// ReadFileAt, on any thread, waits before it reads from an offset below
+// `below` until Release() or the object goes. A read held for a minute
+// goes on by itself, counted in overheld(), so that a test that never
+// releases fails instead of hanging.
+class ReadsHeld {
+ public:
+  explicit ReadsHeld(std::uint64_t below);
+  ~ReadsHeld();
+  ReadsHeld(const ReadsHeld&) = delete;
+  ReadsHeld& operator=(const ReadsHeld&) = delete;
+  void Release();
+  // How many reads wait now, and how many waited past the minute.
+  std::uint64_t waiting() const;
+  std::uint64_t overheld() const;
+};
+
+// Every read, of either kind and on any thread, is answered no sooner than
+// `milliseconds` after it was asked, as on a slow drive.
+class ReadsDelayed {
+ public:
+  explicit ReadsDelayed(std::uint32_t milliseconds);
+  ~ReadsDelayed();
+  ReadsDelayed(const ReadsDelayed&) = delete;
+  ReadsDelayed& operator=(const ReadsDelayed&) = delete;
+};
+
 // CreateFileW fails with `error` for every path that ends in `pathEnd`;
 // `then` runs right before each such open returns (a test takes the drive
 // away there).

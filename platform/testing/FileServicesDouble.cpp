@@ -9,7 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/Threads.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/SystemCounters.h"
 
@@ -22,6 +24,8 @@ using platform::Handle;
 extern "C" {
 Handle __real_quorbel_CreateFileW(const char16_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
 bool __real_quorbel_ReadFile(Handle, void*, std::uint32_t, std::uint32_t*);
+bool __real_quorbel_ReadFileAt(Handle, std::uint64_t, void*, std::uint32_t, std::uint32_t*);
+bool __real_quorbel_ReadFileFrom(Handle, std::uint64_t, void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_WriteFile(Handle, const void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_SetEndOfFile(Handle);
 }
@@ -30,10 +34,21 @@ namespace {
 
 constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
-// The test programs run the code under test on one thread.
+// The test programs run the code under test on one thread, but for the
+// archive reader's reads ahead: the reads' fields are kept under the lock.
 struct Record {
   std::uint64_t opens = 0;
+  platform::ThreadLock readLock;
+  platform::ThreadCondition readHeld;
   std::uint64_t reads = 0;
+  std::uint64_t readBytes = 0;
+  // A live ReadsHeld: reads below this offset wait while it holds them.
+  std::uint64_t holdBelow = 0;
+  bool holding = false;
+  std::uint64_t waiting = 0;
+  std::uint64_t overheld = 0;
+  // A live ReadsDelayed's delay, in microseconds.
+  std::uint64_t delay = 0;
   std::uint32_t largestWrite = 0;
   std::uint64_t diskRoom = kNoLimit;
   int endOfFileRefusals = 0;  // live EndOfFileRefused objects
@@ -77,15 +92,21 @@ Handle __wrap_quorbel_CreateFileW(const char16_t* path, std::uint32_t access, st
   return __real_quorbel_CreateFileW(path, access, share, disposition, attributes);
 }
 
-bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+namespace {
+
+// Counts a read and decides whether a planted failure takes it: false, with
+// the error set, when it does.
+bool AdmitRead(std::uint32_t* read) {
   Record& record = TheRecord();
-  if (record.beforeRead) {
-    // Taken first: the step may read files itself.
-    const std::function<void()> step = std::move(record.beforeRead);
-    record.beforeRead = nullptr;
-    step();
-    record.beforeReadRan = true;
+  std::function<void()> step;
+  {
+    const platform::ThreadLockHold hold(record.readLock);
+    step.swap(record.beforeRead);
+    if (step) record.beforeReadRan = true;
   }
+  // Outside the lock: the step may read files itself.
+  if (step) step();
+  const platform::ThreadLockHold hold(record.readLock);
   ++record.reads;
   if (record.readError != 0) {
     if (record.readsAllowed == 0) {
@@ -96,7 +117,80 @@ bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std:
     }
     --record.readsAllowed;
   }
-  return __real_quorbel_ReadFile(file, buffer, size, read);
+  return true;
+}
+
+void CountBytes(std::uint32_t got) {
+  Record& record = TheRecord();
+  const platform::ThreadLockHold hold(record.readLock);
+  record.readBytes += got;
+}
+
+// A slow drive's answer: not before the delay has passed.
+void Delay() {
+  Record& record = TheRecord();
+  std::uint64_t delay = 0;
+  {
+    const platform::ThreadLockHold hold(record.readLock);
+    delay = record.delay;
+  }
+  if (delay == 0) return;
+  platform::ThreadLock lock;
+  platform::ThreadCondition never;
+  const platform::ThreadLockHold hold(lock);
+  const std::uint64_t until = platform::GetMicroseconds() + delay;
+  for (std::uint64_t now = platform::GetMicroseconds(); now < until; now = platform::GetMicroseconds())
+    never.Wait(lock, static_cast<std::uint32_t>((until - now + 999) / 1000));
+}
+
+// A read a test holds waits here, for a minute at most.
+void WaitWhileHeld(std::uint64_t offset) {
+  Record& record = TheRecord();
+  const platform::ThreadLockHold hold(record.readLock);
+  if (!record.holding || offset >= record.holdBelow) return;
+  ++record.waiting;
+  std::uint32_t waited = 0;
+  while (record.holding && waited < 60000) {
+    if (!record.readHeld.Wait(record.readLock, 100)) waited += 100;
+  }
+  if (record.holding) ++record.overheld;
+  --record.waiting;
+}
+
+}  // namespace
+
+bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  Delay();
+  if (!AdmitRead(read)) return false;
+  std::uint32_t got = 0;
+  const bool ok = __real_quorbel_ReadFile(file, buffer, size, &got);
+  CountBytes(got);
+  if (read) *read = got;
+  return ok;
+}
+
+bool __wrap_quorbel_ReadFileAt(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size,
+                               std::uint32_t* read) {
+  WaitWhileHeld(offset);
+  Delay();
+  if (!AdmitRead(read)) return false;
+  std::uint32_t got = 0;
+  const bool ok = __real_quorbel_ReadFileAt(file, offset, buffer, size, &got);
+  CountBytes(got);
+  if (read) *read = got;
+  return ok;
+}
+
+bool __wrap_quorbel_ReadFileFrom(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size,
+                                 std::uint32_t* read) {
+  WaitWhileHeld(offset);
+  Delay();
+  if (!AdmitRead(read)) return false;
+  std::uint32_t got = 0;
+  const bool ok = __real_quorbel_ReadFileFrom(file, offset, buffer, size, &got);
+  CountBytes(got);
+  if (read) *read = got;
+  return ok;
 }
 
 bool __wrap_quorbel_WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
@@ -133,7 +227,15 @@ namespace platform::testing {
 
 std::uint64_t FileOpenCount() { return TheRecord().opens; }
 
-std::uint64_t FileReadCount() { return TheRecord().reads; }
+std::uint64_t FileReadCount() {
+  const ThreadLockHold hold(TheRecord().readLock);
+  return TheRecord().reads;
+}
+
+std::uint64_t FileReadBytes() {
+  const ThreadLockHold hold(TheRecord().readLock);
+  return TheRecord().readBytes;
+}
 
 std::uint32_t LargestWriteSize() { return TheRecord().largestWrite; }
 
@@ -149,14 +251,58 @@ EndOfFileRefused::~EndOfFileRefused() { --TheRecord().endOfFileRefusals; }
 
 ReadsFail::ReadsFail(std::uint32_t error, std::uint64_t readsBefore) {
   Record& record = TheRecord();
+  const ThreadLockHold hold(record.readLock);
   record.readError = error;
   record.readsAllowed = readsBefore;
   record.readFailures = 0;
 }
 
-ReadsFail::~ReadsFail() { TheRecord().readError = 0; }
+ReadsFail::~ReadsFail() {
+  const ThreadLockHold hold(TheRecord().readLock);
+  TheRecord().readError = 0;
+}
 
-std::uint64_t ReadsFail::failures() const { return TheRecord().readFailures; }
+std::uint64_t ReadsFail::failures() const {
+  const ThreadLockHold hold(TheRecord().readLock);
+  return TheRecord().readFailures;
+}
+
+ReadsDelayed::ReadsDelayed(std::uint32_t milliseconds) {
+  const ThreadLockHold hold(TheRecord().readLock);
+  TheRecord().delay = std::uint64_t{milliseconds} * 1000u;
+}
+
+ReadsDelayed::~ReadsDelayed() {
+  const ThreadLockHold hold(TheRecord().readLock);
+  TheRecord().delay = 0;
+}
+
+ReadsHeld::ReadsHeld(std::uint64_t below) {
+  Record& record = TheRecord();
+  const ThreadLockHold hold(record.readLock);
+  record.holdBelow = below;
+  record.holding = true;
+  record.overheld = 0;
+}
+
+ReadsHeld::~ReadsHeld() { Release(); }
+
+void ReadsHeld::Release() {
+  Record& record = TheRecord();
+  const ThreadLockHold hold(record.readLock);
+  record.holding = false;
+  record.readHeld.WakeAll();
+}
+
+std::uint64_t ReadsHeld::waiting() const {
+  const ThreadLockHold hold(TheRecord().readLock);
+  return TheRecord().waiting;
+}
+
+std::uint64_t ReadsHeld::overheld() const {
+  const ThreadLockHold hold(TheRecord().readLock);
+  return TheRecord().overheld;
+}
 
 OpensFail::OpensFail(std::u16string pathEnd, std::uint32_t error, std::function<void()> then) {
   TheRecord().openRefusedEnd = std::move(pathEnd);

@@ -7,7 +7,10 @@
 namespace platform::testing {
 
 std::uint64_t FileOpenCount();
+// Reads of either kind (ReadFile, ReadFileAt), on any thread, and the bytes
+// they gave.
 std::uint64_t FileReadCount();
+std::uint64_t FileReadBytes();
 
 // The largest size asked of a single WriteFile since the last reset, in bytes.
 std::uint32_t LargestWriteSize();

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Shell.h"
 #include "platform/TextFormat.h"
+#include "platform/Threads.h"
 #include "platform/Window.h"
 #include "platform/WindowPlacement.h"
 
@@ -37,7 +38,7 @@
   X(ERROR_BAD_NET_RESP) X(ERROR_UNEXP_NET_ERR) X(ERROR_NETNAME_DELETED) X(ERROR_SEM_TIMEOUT)       \
   X(ERROR_MEDIA_CHANGED) X(ERROR_NO_MEDIA_IN_DRIVE) X(ERROR_IO_DEVICE)                             \
   X(ERROR_DISK_OPERATION_FAILED) X(ERROR_DEVICE_NOT_CONNECTED) X(ERROR_DEVICE_REMOVED)             \
-  X(FILE_BEGIN) X(FILE_CURRENT) X(FILE_END) X(MAX_PATH)                                            \
+  X(FILE_BEGIN) X(FILE_CURRENT) X(FILE_END) X(MAX_PATH) X(INFINITE)                               \
   X(CP_ACP) X(CP_UTF8) X(WC_NO_BEST_FIT_CHARS)                                                     \
   X(WM_NULL) X(WM_DESTROY) X(WM_SETTEXT) X(WM_GETTEXT) X(WM_GETTEXTLENGTH) X(WM_PAINT)             \
   X(WM_CLOSE) X(WM_QUIT) X(WM_ICONERASEBKGND) X(WM_QUERYDRAGICON) X(WM_SETICON) X(WM_KEYDOWN)      \

@@ -20,6 +20,34 @@ bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read
   return ok;
 }
 
+bool ReadFileAt(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  // On a handle opened for synchronous use the read is still made at once;
+  // the structure only names where.
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  bool ok = ::ReadFile(file, buffer, size, &got, &at) != FALSE;
+  // A read that starts at the end says so instead of reading nothing.
+  if (!ok && ::GetLastError() == ERROR_HANDLE_EOF) {
+    ok = true;
+    got = 0;
+  }
+  if (read) *read = got;
+  return ok;
+}
+
+bool ReadFileFrom(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  if (read) *read = 0;
+  LARGE_INTEGER move;
+  move.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(file, move, nullptr, FILE_BEGIN)) return false;
+  DWORD got = 0;
+  const bool ok = ::ReadFile(file, buffer, size, &got, nullptr) != FALSE;
+  if (read) *read = got;
+  return ok;
+}
+
 bool WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
   DWORD put = 0;
   const bool ok = ::WriteFile(file, data, size, &put, nullptr) != FALSE;

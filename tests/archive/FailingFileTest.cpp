@@ -1,6 +1,7 @@
 // A file that cannot be opened or read is told from an archive whose bytes
 // are damaged: the one gives the system's error, the other none.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -75,23 +76,33 @@ TEST_F(ArchiveTest, AnArchiveThatCannotBeOpenedOrReadSaysWhyAndADamagedOneDoesNo
 
 TEST_F(ArchiveTest, AnEntryWhoseReadFailsSaysWhyAndTheNextRequestIsAnsweredOnItsOwnTerms) {
   Archive archive = LargeArchive();
-  unique_zip zip = Open(archive);
-  ASSERT_TRUE(zip);
-  ZipEntry entry = FilledEntry();
-  {
-    ReadsFail fault(ERROR_CRC);
-    EXPECT_EQ(GetArchiveEntry(zip.get(), 0, &entry), ZRES_FILE_FAILED);
-    EXPECT_GT(fault.failures(), 0u);
+  // On a slow drive the header is read ahead on a thread, and its failure
+  // told all the same.
+  for (const bool slowDrive : {false, true}) {
+    SCOPED_TRACE(slowDrive ? "slow drive" : "fast drive");
+    std::unique_ptr<platform::testing::ReadsDelayed> slow;
+    if (slowDrive) slow = std::make_unique<platform::testing::ReadsDelayed>(2);
+    unique_zip zip = Open(archive, slowDrive ? u"slow.zip" : u"fast.zip");
+    ASSERT_TRUE(zip);
+    ZipEntry entry = FilledEntry();
+    {
+      ReadsFail fault(ERROR_CRC);
+      EXPECT_EQ(GetArchiveEntry(zip.get(), 0, &entry), ZRES_FILE_FAILED);
+      EXPECT_GT(fault.failures(), 0u);
+    }
+    EXPECT_EQ(GetArchiveFileError(zip.get()), ERROR_CRC);
+    EXPECT_EQ(entry.name[0], u'\0');
+    ASSERT_EQ(GetArchiveEntry(zip.get(), 0, &entry), ZRES_OK);
+    EXPECT_EQ(NameOf(entry), "big.bin");
+    EXPECT_EQ(GetArchiveFileError(zip.get()), ERROR_SUCCESS);
+    ASSERT_EQ(GetArchiveEntry(zip.get(), 1, &entry), ZRES_OK);
+    EXPECT_EQ(NameOf(entry), "small.txt");
   }
-  EXPECT_EQ(GetArchiveFileError(zip.get()), ERROR_CRC);
-  EXPECT_EQ(entry.name[0], u'\0');
-  ASSERT_EQ(GetArchiveEntry(zip.get(), 0, &entry), ZRES_OK);
-  EXPECT_EQ(NameOf(entry), "big.bin");
-  EXPECT_EQ(GetArchiveFileError(zip.get()), ERROR_SUCCESS);
 
   // Damage read from a file that works is damage.
+  ZipEntry entry = FilledEntry();
   archive.entries[0].local.signature = 0x12345678;
-  zip = Open(archive, u"damaged.zip");
+  unique_zip zip = Open(archive, u"damaged.zip");
   ASSERT_TRUE(zip);
   EXPECT_EQ(GetArchiveEntry(zip.get(), 0, &entry), ZRES_BAD_LOCAL_HEADER);
   EXPECT_EQ(GetArchiveFileError(zip.get()), ERROR_SUCCESS);

@@ -46,7 +46,11 @@ std::vector<std::size_t> Limits() {
   return limits;
 }
 
-class OutOfMemoryTest : public ArchiveTest {};
+class OutOfMemoryTest : public ArchiveTest {
+ protected:
+  // Nothing is kept from one archive for the next: each takes its own memory.
+  void SetUp() override { readThreads_.reset(); }
+};
 
 TEST_F(OutOfMemoryTest, AnOpenWithoutMemoryGivesNoHandleAndSaysWhy) {
   for (const Case& c : Cases()) {

@@ -273,16 +273,29 @@ TEST_F(ArchiveTest, SmallArchiveCostsOneOpenAndFewReads) {
   }
 }
 
-TEST_F(ArchiveTest, LargeArchiveCostsAboutOneReadPerDistantLocalHeader) {
-  // Every entry's data is larger than a window, so no two local headers share one.
+TEST_F(ArchiveTest, LargeArchiveCostsOneReadOfItsOwnBytesPerDistantLocalHeader) {
+  // Every entry's data is larger than a window, so no two local headers share
+  // one; the directory lies in the window that the open reads.
   constexpr int kEntries = 24;
   Archive archive;
-  for (int i = 0; i < kEntries; ++i)
+  std::uint64_t needed = 0;
+  for (int i = 0; i < kEntries; ++i) {
     archive.Add("part" + std::to_string(i), std::string(70 * 1024, 'a' + i % 26));
-  const std::uint64_t spent = ReadsToListEveryEntry(Write(archive.Build()), kEntries);
-  std::printf("[ budget ] %d entries 70 KiB apart: %llu reads\n", kEntries,
-              static_cast<unsigned long long>(spent));
-  EXPECT_LE(spent, static_cast<std::uint64_t>(kEntries) + 2);
+    needed += 30 + archive.entries.back().name.size();
+  }
+  const std::u16string path = Write(archive.Build());
+  unique_zip zip(OpenArchive(path.c_str()));
+  ASSERT_TRUE(zip);
+  const std::uint64_t reads = FileReadCount();
+  const std::uint64_t bytes = platform::testing::FileReadBytes();
+  ZipEntry entry;
+  for (int i = 0; i < kEntries; ++i) ASSERT_EQ(GetArchiveEntry(zip.get(), i, &entry), ZRES_OK) << i;
+  const std::uint64_t spent = FileReadCount() - reads;
+  std::printf("[ budget ] %d entries 70 KiB apart: %llu reads, %llu bytes\n", kEntries,
+              static_cast<unsigned long long>(spent),
+              static_cast<unsigned long long>(platform::testing::FileReadBytes() - bytes));
+  EXPECT_EQ(spent, static_cast<std::uint64_t>(kEntries));
+  EXPECT_EQ(platform::testing::FileReadBytes() - bytes, needed);
 }
 
 TEST_F(ArchiveTest, ArchiveOfManyWindowsIsReadAboutOnce) {
@@ -297,11 +310,15 @@ TEST_F(ArchiveTest, ArchiveOfManyWindowsIsReadAboutOnce) {
     archive.Add(name, std::string(150, static_cast<char>('a' + i % 26)));
   }
   const std::string bytes = archive.Build();
+  const std::uint64_t bytesBefore = platform::testing::FileReadBytes();
   const std::uint64_t spent = ReadsToListEveryEntry(Write(bytes), kEntries);
+  const std::uint64_t read = platform::testing::FileReadBytes() - bytesBefore;
   const std::uint64_t windows = (bytes.size() + 64 * 1024 - 1) / (64 * 1024);
-  std::printf("[ budget ] %zu bytes, %llu windows: %llu reads\n", bytes.size(),
-              static_cast<unsigned long long>(windows), static_cast<unsigned long long>(spent));
+  std::printf("[ budget ] %zu bytes, %llu windows: %llu reads, %llu bytes\n", bytes.size(),
+              static_cast<unsigned long long>(windows), static_cast<unsigned long long>(spent),
+              static_cast<unsigned long long>(read));
   EXPECT_LE(spent, windows + 2);
+  EXPECT_LE(read, bytes.size() + 64 * 1024);
 }
 
 TEST_F(ArchiveTest, SeveralArchivesOpenAtOnce) {

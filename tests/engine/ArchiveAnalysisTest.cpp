@@ -13,6 +13,7 @@
 #include "archive/LongNames.h"
 #include "engine/FileExtension.h"
 #include "platform/File.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
 #include "support/ZipBuilder.h"
@@ -184,6 +185,92 @@ TEST_F(ArchiveAnalysisTest, AnEntryThatCannotBeReadDoesNotStopTheOnesAfterIt) {
   EXPECT_EQ(Stat(u".dat").totalSize, 4u + 3u + 3u);
 }
 
+// OK or the close box inside one archive of many entries ends its analysis
+// at once: what was read before the stop is kept, nothing after it.
+TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
+  struct Case {
+    const char* name;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+  };
+  const Case cases[] = {
+      {"OK", platform::WM_COMMAND, platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED)},
+      {"the close box", platform::WM_CLOSE, 0},
+  };
+  constexpr int kEntries = 100;
+  ziptest::Archive archive;
+  for (int i = 0; i < kEntries; ++i) archive.Add("e" + std::to_string(i) + ".txt", "x", 0);
+  drive.MakeFile(u"many.zip", archive.Build());
+  SelectDrive(drive.letter());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.m_stop = 0;
+    LookAtEveryEntry();
+    // Posted at the third reading of the clock inside the archive, and taken
+    // in the look of that same reading.
+    int readingsInArchive = 0;
+    int statsAtStop = -1;
+    dialog.step = [&] {
+      ExtensionStat stat{};
+      statsAtStop = dialog.m_stats.Lookup(u".txt", stat) ? static_cast<int>(stat.occurrences) : 0;
+    };
+    clock.OnEachReading([&] {
+      if (dialog.m_zipCount == 0 || ++readingsInArchive != 3) return;
+      platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
+      platform::PostMessageW(dialog.m_hWnd, c.message, c.wParam, 0);
+    });
+
+    dialog.OnStart();
+    clock.OnEachReading(nullptr);
+    dialog.step = nullptr;
+
+    EXPECT_GT(statsAtStop, 0) << "entries read when the window was looked at";
+    EXPECT_LT(statsAtStop, kEntries / 2) << "entries read when the window was looked at";
+    ExtensionStat stat{};
+    ASSERT_TRUE(dialog.m_stats.Lookup(u".txt", stat));
+    EXPECT_EQ(stat.occurrences, static_cast<std::uint64_t>(statsAtStop)) << "entries read after the stop";
+    EXPECT_EQ(dialog.m_stop, 1);
+  }
+}
+
+// While the analysis waits for a local header still being read, it looks at
+// the window by the walk's clock: OK is answered with the read in flight.
+TEST_F(ScanDialogTest, OkIsAnsweredWhileAHeaderIsStillBeingRead) {
+  ziptest::Archive archive;
+  // No two local headers, nor the first and the directory, share a window.
+  for (int i = 0; i < 8; ++i) archive.Add("photo" + std::to_string(i) + ".jpg", std::string(70 * 1024, 'p'), 0);
+  const std::string bytes = archive.Build();
+  drive.MakeFile(u"photos.zip", bytes);
+  SelectDrive(drive.letter());
+  // A drive slow enough for the headers to be read ahead.
+  const platform::testing::ReadsDelayed slow(2);
+  platform::testing::ReadsHeld held(bytes.size() - 64 * 1024);
+  LookAtEveryEntry();
+  bool posted = false;
+  std::uint64_t waitingAtLook = 0;
+  dialog.step = [&] {
+    waitingAtLook = held.waiting();
+    held.Release();
+  };
+  clock.OnEachReading([&] {
+    if (posted || held.waiting() == 0) return;
+    posted = true;
+    platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
+    platform::PostMessageW(dialog.m_hWnd, platform::WM_COMMAND,
+                           platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED), 0);
+  });
+
+  dialog.OnStart();
+  clock.OnEachReading(nullptr);
+  dialog.step = nullptr;
+
+  EXPECT_GT(waitingAtLook, 0u) << "reads held when the window was looked at";
+  EXPECT_EQ(held.overheld(), 0u) << "a read waited a minute for a look at the window";
+  EXPECT_EQ(dialog.m_stop, 1);
+  ExtensionStat stat{};
+  EXPECT_FALSE(dialog.m_stats.Lookup(u".jpg", stat)) << stat.occurrences << " entries read";
+}
+
 TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) {
   ziptest::Archive archive;
   auto& big = archive.Add("huge.iso");
@@ -249,17 +336,26 @@ TEST_F(ToolArchiveScanTest, WritesOneRowPerExtensionInTheTablesOrder) {
 TEST_F(ToolArchiveScanTest, OkDuringTheWalkReportsWhatWasGatheredSoFar) {
   if (!platform::testing::UseUiLanguage(0x809) || !platform::testing::UseSystemCodePage(1252))
     GTEST_SKIP() << "needs the English texts and code page 1252 (the en_GB run)";
-  // A root of three archives with the same sizes inside: OK taken at the
-  // second entry leaves two analysed, whichever the listing gives first.
+  // A root of three archives with the same sizes inside: OK taken as the
+  // third is met, before its first entry, leaves two analysed, whichever the
+  // listing gives first.
   drive.MakeFile(u"a.zip", Fixture("infozip-stored.zip"));
   drive.MakeFile(u"b.zip", Fixture("7zip-stored.zip"));
   drive.MakeFile(u"c.zip", Fixture("python-stored.zip"));
   SelectDrive(drive.letter());
-  PostAtEntry(2, platform::WM_COMMAND, platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED));
+  LookAtEveryEntry();
+  bool posted = false;
+  clock.OnEachReading([&] {
+    if (posted || dialog.m_zipCount < 3) return;
+    posted = true;
+    platform::PostMessageW(dialog.m_hWnd, platform::WM_COMMAND,
+                           platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED), 0);
+  });
 
   dialog.OnStart();
+  clock.OnEachReading(nullptr);
 
-  EXPECT_EQ(dialog.m_zipCount, 2);
+  EXPECT_EQ(dialog.m_zipCount, 3);
   const std::string expected =
       "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
       "<td>Total Real File Size</td></tr>"

@@ -1,6 +1,7 @@
 // Files: the dispositions and what they tell, share modes among the
 // process's own handles, deletion, folders, the temporary folder, and drives
 // that are not ready.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/File.h"
+#include "platform/Threads.h"
 #include "platform/UniqueHandle.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/SystemCounters.h"
@@ -165,6 +167,65 @@ TEST_F(FileTest, ReadWriteSeekAndSize) {
   ASSERT_TRUE(SetFilePointerEx(file.get(), 2, &position, FILE_CURRENT));
   EXPECT_EQ(position, 2);
   EXPECT_FALSE(SetFilePointerEx(file.get(), -3, &position, FILE_CURRENT));
+}
+
+// A read at an offset takes its bytes from there whatever the position, and
+// several threads read one handle at once.
+TEST_F(FileTest, ReadsAtAnOffsetNeedNoPositionAndShareTheHandle) {
+  std::string bytes;
+  for (int i = 0; i < 4096; ++i) bytes += static_cast<char>('a' + i % 26);
+  drive.MakeFile(u"at.bin", bytes);
+  unique_hfile file = Open(Path(u"at.bin"), GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_TRUE(file);
+  struct Case {
+    std::uint64_t offset;
+    std::uint32_t size;
+    std::uint32_t expected;
+  };
+  for (const Case& c :
+       {Case{0, 10, 10}, Case{1000, 100, 100}, Case{4090, 100, 6}, Case{4096, 10, 0}, Case{1u << 20, 10, 0}}) {
+    SCOPED_TRACE(c.offset);
+    // The one for a handle that only one thread reads gives the same.
+    for (const auto read : {&ReadFileAt, &ReadFileFrom}) {
+      char buffer[128] = {};
+      std::uint32_t done = 12345;
+      ASSERT_TRUE(read(file.get(), c.offset, buffer, c.size, &done));
+      ASSERT_EQ(done, c.expected);
+      EXPECT_EQ(std::string(buffer, done), bytes.substr(std::min<std::size_t>(c.offset, bytes.size()), done));
+    }
+  }
+
+  struct Reader {
+    Handle file;
+    std::uint64_t offset;
+    char got[64];
+    std::uint32_t done;
+    bool ok;
+  } readers[4];
+  Thread threads[4];
+  for (int i = 0; i < 4; ++i) {
+    readers[i] = {file.get(), static_cast<std::uint64_t>(i) * 1000 + 7, {}, 0, false};
+    ASSERT_TRUE(threads[i].Start(
+        [](void* r) {
+          auto* reader = static_cast<Reader*>(r);
+          reader->ok = ReadFileAt(reader->file, reader->offset, reader->got, sizeof reader->got, &reader->done);
+        },
+        &readers[i]));
+  }
+  for (Thread& thread : threads) thread.Join();
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.offset);
+    ASSERT_TRUE(reader.ok);
+    ASSERT_EQ(reader.done, 64u);
+    EXPECT_EQ(std::string(reader.got, 64), bytes.substr(reader.offset, 64));
+  }
+
+  unique_hfile writer = Open(Path(u"w.bin"), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+  ASSERT_TRUE(writer);
+  char buffer[4];
+  std::uint32_t done = 9;
+  EXPECT_FALSE(ReadFileAt(writer.get(), 0, buffer, sizeof buffer, &done));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
 // The file ends where the handle stands, also while another handle reads it;
@@ -578,9 +639,12 @@ TEST_F(FileTest, OpensAndReadsAreCounted) {
   EXPECT_FALSE(Open(Path(u"missing"), GENERIC_READ, FILE_SHARE_READ));
   char buffer[2];
   std::uint32_t done;
+  const std::uint64_t bytes = platform::testing::FileReadBytes();
   for (int i = 0; i < 3; ++i) ReadFile(file.get(), buffer, sizeof buffer, &done);
+  ReadFileAt(file.get(), 1, buffer, sizeof buffer, &done);
   EXPECT_EQ(platform::testing::FileOpenCount() - opens, 2u);
-  EXPECT_EQ(platform::testing::FileReadCount() - reads, 3u);
+  EXPECT_EQ(platform::testing::FileReadCount() - reads, 4u);
+  EXPECT_EQ(platform::testing::FileReadBytes() - bytes, 2u + 1u + 0u + 2u);
 }
 
 }  // namespace
