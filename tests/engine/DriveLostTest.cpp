@@ -411,6 +411,27 @@ TEST_F(DriveLostTest, AnArchiveWhoseReadFailsOnItsOwnIsToldOnceAndReadNoFurther)
   EXPECT_EQ(dialog.m_stats.GetCount(), 0);
 }
 
+// A drive taken away while an archive is read, whose open handle still reads:
+// the look at the window inside the archive finds the drive gone, and the
+// archive ends there, instead of filing the rest of it under another drive.
+TEST_F(DriveLostTest, ALookInsideAnArchiveFindsTheDriveGone) {
+  ziptest::Archive archive;
+  for (int i = 0; i < 100; ++i) archive.Add("entry.e" + std::to_string(i), "some data");
+  drive.MakeFile(u"a.zip", archive.Build());
+  SelectDrive(drive.letter());
+  dialog.step = [&] {
+    if (!away_ && dialog.m_zipCount == 1) MoveDriveAway();
+  };
+  dialog.StartStepping();
+
+  dialog.OnStart();
+  dialog.step = nullptr;
+
+  ASSERT_TRUE(away_);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
+  EXPECT_LT(dialog.m_stats.GetCount(), 100);
+}
+
 // One folder of forty archives, the drive moved away as the first is opened,
 // between two looks at the window: that open finds it gone, instead of forty
 // archives passed over as missing.
