@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include <unistd.h>
+
 #include "platform/File.h"
 #include "platform/host/HostErrors.h"
 
@@ -14,6 +16,10 @@ std::unordered_set<const void*>& Live() {
 }
 
 }  // namespace
+
+DescriptorObject::~DescriptorObject() {
+  if (fd >= 0) ::close(fd);
+}
 
 Handle RegisterHandle(HandleObject* object) {
   Live().insert(object);
