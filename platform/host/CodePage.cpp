@@ -282,10 +282,20 @@ void PageToUtf16(const Table& table, const char* bytes, std::size_t length, Sink
 
 std::uint32_t ResolvePage(std::uint32_t codePage) { return codePage == CP_ACP ? GetACP() : codePage; }
 
-// The arguments Windows refuses before it looks at the page. Any negative
-// length, not only -1, means a terminated text.
-bool BadArguments(const void* input, int length, int capacity, const void* out) {
-  return !input || length == 0 || capacity < 0 || (capacity > 0 && !out);
+// The table of a conversion's page (null for UTF-8), after the checks that
+// Windows makes before it looks at the page: false, the error set, when it
+// refuses the arguments or knows no such page. Any negative length, not only
+// -1, means a terminated text.
+bool FindConversion(std::uint32_t codePage, const void* input, int length, int capacity, const void* out,
+                    const Table** table) {
+  const bool refused = !input || length == 0 || capacity < 0 || (capacity > 0 && !out);
+  codePage = ResolvePage(codePage);
+  *table = refused || codePage == CP_UTF8 ? nullptr : FindTable(codePage);
+  if (refused || (codePage != CP_UTF8 && !*table)) {
+    SetLastError(host::kErrorInvalidParameter);
+    return false;
+  }
+  return true;
 }
 
 template <typename T>
@@ -303,16 +313,8 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
                         int capacity, bool* usedDefaultChar) {
   bool usedDefault = false;
   if (usedDefaultChar) *usedDefaultChar = false;
-  if (BadArguments(text, length, capacity, out)) {
-    SetLastError(host::kErrorInvalidParameter);
-    return 0;
-  }
-  codePage = ResolvePage(codePage);
-  const Table* table = codePage == CP_UTF8 ? nullptr : FindTable(codePage);
-  if (codePage != CP_UTF8 && !table) {
-    SetLastError(host::kErrorInvalidParameter);
-    return 0;
-  }
+  const Table* table = nullptr;
+  if (!FindConversion(codePage, text, length, capacity, out, &table)) return 0;
   // UTF-8 takes no flag and no report of a default character: it has none.
   if (flags & ~(table ? WC_NO_BEST_FIT_CHARS : 0)) {
     SetLastError(host::kErrorInvalidFlags);
@@ -333,16 +335,8 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
 
 int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* bytes, int length, char16_t* out,
                         int capacity) {
-  if (BadArguments(bytes, length, capacity, out)) {
-    SetLastError(host::kErrorInvalidParameter);
-    return 0;
-  }
-  codePage = ResolvePage(codePage);
-  const Table* table = codePage == CP_UTF8 ? nullptr : FindTable(codePage);
-  if (codePage != CP_UTF8 && !table) {
-    SetLastError(host::kErrorInvalidParameter);
-    return 0;
-  }
+  const Table* table = nullptr;
+  if (!FindConversion(codePage, bytes, length, capacity, out, &table)) return 0;
   if (flags != 0) {
     SetLastError(host::kErrorInvalidFlags);
     return 0;

@@ -24,13 +24,9 @@ using host::NativePath;
 constexpr std::uint32_t kTruncateExisting = 5;
 using host::kErrorNoSuchDevice;
 
-struct FileObject : host::HandleObject {
+struct FileObject : host::DescriptorObject {
   static constexpr host::HandleKind kKind = host::HandleKind::kFile;
-  FileObject() : HandleObject(kKind) {}
-  ~FileObject() override {
-    if (fd >= 0) ::close(fd);
-  }
-  int fd = -1;
+  FileObject() : DescriptorObject(kKind) {}
   dev_t device = 0;
   ino_t inode = 0;
   std::uint32_t access = 0;

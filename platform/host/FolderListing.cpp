@@ -29,13 +29,9 @@ namespace {
 
 constexpr std::size_t kNameUnits = sizeof(FindData::name) / sizeof(FindData::name[0]) - 1;
 
-struct FindObject : host::HandleObject {
+struct FindObject : host::DescriptorObject {
   static constexpr host::HandleKind kKind = host::HandleKind::kFind;
-  FindObject() : HandleObject(kKind) {}
-  ~FindObject() override {
-    if (fd >= 0) ::close(fd);
-  }
-  int fd = -1;
+  FindObject() : DescriptorObject(kKind) {}
   // What one read of the folder gave, and where the next entry starts. A
   // read takes some hundreds of entries; twice the room made the heap grow
   // and shrink at every level of a deep tree.

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_set>
 
+#include <unistd.h>
+
 #include "platform/File.h"
 #include "platform/host/HostErrors.h"
 
@@ -22,6 +24,10 @@ std::mutex& LiveLock() {
 }
 
 }  // namespace
+
+DescriptorObject::~DescriptorObject() {
+  if (fd >= 0) ::close(fd);
+}
 
 Handle RegisterHandle(HandleObject* object) {
   const std::lock_guard<std::mutex> hold(LiveLock());

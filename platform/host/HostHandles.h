@@ -16,6 +16,14 @@ struct HandleObject {
   HandleKind kind;
 };
 
+// An object that owns a descriptor of the machine's, closed with the handle:
+// an open file, a folder being listed.
+struct DescriptorObject : HandleObject {
+  explicit DescriptorObject(HandleKind k) : HandleObject(k) {}
+  ~DescriptorObject() override;
+  int fd = -1;
+};
+
 // Takes ownership; the object's address is the handle.
 Handle RegisterHandle(HandleObject* object);
 // The live object of that kind, or null (the last error is then invalid handle).
