@@ -230,58 +230,67 @@ Handle CreateFileW(const char16_t* path, std::uint32_t access, std::uint32_t sha
   return host::RegisterHandle(file);
 }
 
-bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* read) {
-  if (read) *read = 0;
+namespace {
+
+// The file of a handle opened with `access`, or null with the error set.
+FileObject* FileWith(Handle handle, std::uint32_t access) {
   FileObject* file = host::Lookup<FileObject>(handle);
-  if (!file) return false;
-  if (!(file->access & GENERIC_READ)) {
+  if (file && !(file->access & access)) {
     SetLastError(ERROR_ACCESS_DENIED);
-    return false;
+    return nullptr;
   }
+  return file;
+}
+
+// Moves `size` bytes by `step`, given the count already moved, and again
+// after an interruption, until all are moved, the file ends or a call fails
+// (the error then set by `errorOf`); `moved` gets the count either way.
+template <typename Step>
+bool Transfer(std::uint32_t size, std::uint32_t* moved, std::uint32_t (*errorOf)(int), Step step) {
   std::uint32_t total = 0;
+  bool ok = true;
   while (total < size) {
-    const ssize_t n = ::read(file->fd, static_cast<char*>(buffer) + total, size - total);
+    const ssize_t n = step(total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (read) *read = total;
-      // Wine's reads map errno otherwise than its opens: EIO and ENOMEDIUM
-      // are a drive not ready.
-      SetLastError(host::ReadErrorFromErrno(errno));
-      return false;
+      SetLastError(errorOf(errno));
+      ok = false;
+      break;
     }
     if (n == 0) break;
     total += static_cast<std::uint32_t>(n);
   }
-  if (read) *read = total;
-  return true;
+  if (moved) *moved = total;
+  return ok;
+}
+
+// Wine's reads map errno otherwise than its opens: EIO and ENOMEDIUM are a
+// drive not ready.
+std::uint32_t ReadError(int error) { return host::ReadErrorFromErrno(error); }
+std::uint32_t WriteError(int error) { return host::ErrorFromErrno(error); }
+
+}  // namespace
+
+bool ReadFile(Handle handle, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  if (read) *read = 0;
+  FileObject* file = FileWith(handle, GENERIC_READ);
+  if (!file) return false;
+  return Transfer(size, read, ReadError, [&](std::uint32_t done) {
+    return ::read(file->fd, static_cast<char*>(buffer) + done, size - done);
+  });
 }
 
 bool ReadFileAt(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
   if (read) *read = 0;
-  FileObject* file = host::Lookup<FileObject>(handle);
+  FileObject* file = FileWith(handle, GENERIC_READ);
   if (!file) return false;
-  if (!(file->access & GENERIC_READ)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
   if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
     SetLastError(host::kErrorNegativeSeek);
     return false;
   }
-  std::uint32_t total = 0;
-  while (total < size) {
-    const ssize_t n =
-        ::pread(file->fd, static_cast<char*>(buffer) + total, size - total, static_cast<off_t>(offset + total));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (read) *read = total;
-      return Fail(errno);
-    }
-    if (n == 0) break;
-    total += static_cast<std::uint32_t>(n);
-  }
-  if (read) *read = total;
-  return true;
+  return Transfer(size, read, ReadError, [&](std::uint32_t done) {
+    return ::pread(file->fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
+  });
 }
 
 bool ReadFileFrom(Handle handle, std::uint64_t offset, void* buffer, std::uint32_t size, std::uint32_t* read) {
@@ -297,25 +306,11 @@ bool ReadFileFrom(Handle handle, std::uint64_t offset, void* buffer, std::uint32
 
 bool WriteFile(Handle handle, const void* data, std::uint32_t size, std::uint32_t* written) {
   if (written) *written = 0;
-  FileObject* file = host::Lookup<FileObject>(handle);
+  FileObject* file = FileWith(handle, GENERIC_WRITE);
   if (!file) return false;
-  if (!(file->access & GENERIC_WRITE)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  std::uint32_t total = 0;
-  bool ok = true;
-  while (total < size) {
-    const ssize_t n = ::write(file->fd, static_cast<const char*>(data) + total, size - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = Fail(errno);
-      break;
-    }
-    total += static_cast<std::uint32_t>(n);
-  }
-  if (written) *written = total;
-  return ok;
+  return Transfer(size, written, WriteError, [&](std::uint32_t done) {
+    return ::write(file->fd, static_cast<const char*>(data) + done, size - done);
+  });
 }
 
 bool SetFilePointerEx(Handle handle, std::int64_t distance, std::int64_t* newPosition, std::uint32_t origin) {
