@@ -10,19 +10,12 @@
 #include "archive/EntryName.h"
 #include "archive/MinizipMemory.h"
 #include "archive/ZipFileWindow.h"
+#include "archive/ZipFormat.h"
 #include "archive/ZipReadAhead.h"
 #include "platform/MemoryShortage.h"
 
 namespace {
 
-// The fixed part of a central directory record: no archive holds more
-// entries than its file has room for, whatever its end record claims.
-constexpr std::uint64_t kCentralRecordBytes = 46;
-
-constexpr std::size_t kLocalHeaderBytes = 30;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::uint32_t kNoValue32 = 0xFFFFFFFF;
 constexpr std::uint16_t kDataDescriptorFlag = 8;
 
 constexpr uLong kStored = 0;
@@ -80,15 +73,10 @@ namespace {
 std::int64_t EntryCount(const ZipArchiveState& state) {
   unz_global_info64 info;
   if (unzGetGlobalInfo64(state.archive.get(), &info) != UNZ_OK) return 0;
+  // No archive holds more entries than its file has room for, whatever its
+  // end record claims.
   const std::uint64_t room = state.file.size() / kCentralRecordBytes;
   return static_cast<std::int64_t>(std::min<std::uint64_t>(info.number_entry, room));
-}
-
-std::uint16_t Get16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
-
-std::uint32_t Get32(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 // Where the local header of the entry that minizip has just read stands in the

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "archive/ZipFileWindow.h"
+#include "archive/ZipFormat.h"
 #include "platform/File.h"
 #include "platform/MemoryShortage.h"
 
@@ -13,18 +14,7 @@ using platform::ThreadLockHold;
 
 namespace {
 
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kCentralRecordBytes = 46;
-constexpr std::uint32_t kLocalHeaderBytes = 30;
-constexpr std::uint32_t kNoValue32 = 0xFFFFFFFF;
 constexpr std::uint32_t kLeastRunBuffer = 4096;
-
-std::uint16_t Get16(const unsigned char* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
-
-std::uint32_t Get32(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 ZipReadThreads*& TheCurrent() {
   static ZipReadThreads* current = nullptr;

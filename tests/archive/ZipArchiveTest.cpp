@@ -60,16 +60,20 @@ TEST_F(ArchiveTest, OpenGivesNoHandleForWhatIsNoArchive) {
   EXPECT_TRUE(exclusive);
 }
 
-TEST_F(ArchiveTest, ArchiveHeldOpenForWritingIsNotOpened) {
+// Another program that has the archive open for writing does not keep it
+// from being read: the reader shares write access.
+TEST_F(ArchiveTest, ArchiveHeldOpenForWritingIsRead) {
   const std::u16string path = Write(SixEntries().Build());
-  {
-    unique_hfile writer(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    ASSERT_TRUE(writer);
-    unique_zip zip(OpenArchive(path.c_str()));
-    if (zip) GTEST_SKIP() << "this target's files do not enforce sharing modes";
-  }
-  EXPECT_TRUE(unique_zip(OpenArchive(path.c_str())));
+  unique_hfile writer(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL));
+  ASSERT_TRUE(writer);
+  ZipResult result = ZRES_OK;
+  std::uint32_t error = 0;
+  unique_zip zip(OpenArchive(path.c_str(), &result, &error));
+  ASSERT_TRUE(zip) << "result " << result << ", error " << error;
+  ZipEntry entry{};
+  GetArchiveEntry(zip.get(), -1, &entry);
+  EXPECT_EQ(entry.index, 6);
 }
 
 TEST_F(ArchiveTest, EntriesInIndexOrder) {
