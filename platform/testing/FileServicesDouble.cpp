@@ -157,40 +157,37 @@ void WaitWhileHeld(std::uint64_t offset) {
   --record.waiting;
 }
 
-}  // namespace
-
-bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+// A read of any kind as the double makes it: slowed, admitted or failed as
+// planted, counted with its bytes.
+extern "C++" template <typename Read>
+bool CountedRead(std::uint32_t* read, Read real) {
   Delay();
   if (!AdmitRead(read)) return false;
   std::uint32_t got = 0;
-  const bool ok = __real_quorbel_ReadFile(file, buffer, size, &got);
+  const bool ok = real(&got);
   CountBytes(got);
   if (read) *read = got;
   return ok;
+}
+
+}  // namespace
+
+bool __wrap_quorbel_ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t* read) {
+  return CountedRead(read, [&](std::uint32_t* got) { return __real_quorbel_ReadFile(file, buffer, size, got); });
 }
 
 bool __wrap_quorbel_ReadFileAt(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size,
                                std::uint32_t* read) {
   WaitWhileHeld(offset);
-  Delay();
-  if (!AdmitRead(read)) return false;
-  std::uint32_t got = 0;
-  const bool ok = __real_quorbel_ReadFileAt(file, offset, buffer, size, &got);
-  CountBytes(got);
-  if (read) *read = got;
-  return ok;
+  return CountedRead(
+      read, [&](std::uint32_t* got) { return __real_quorbel_ReadFileAt(file, offset, buffer, size, got); });
 }
 
 bool __wrap_quorbel_ReadFileFrom(Handle file, std::uint64_t offset, void* buffer, std::uint32_t size,
                                  std::uint32_t* read) {
   WaitWhileHeld(offset);
-  Delay();
-  if (!AdmitRead(read)) return false;
-  std::uint32_t got = 0;
-  const bool ok = __real_quorbel_ReadFileFrom(file, offset, buffer, size, &got);
-  CountBytes(got);
-  if (read) *read = got;
-  return ok;
+  return CountedRead(
+      read, [&](std::uint32_t* got) { return __real_quorbel_ReadFileFrom(file, offset, buffer, size, got); });
 }
 
 bool __wrap_quorbel_WriteFile(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) {
