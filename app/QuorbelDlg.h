@@ -35,7 +35,9 @@ class CQuorbelDlg : public CDialog {
   // kFinished when the archive was read or passed over (damaged), kDriveLost
   // when the drive could not give it, kOutOfMemory; kStopped when a stop
   // came while the walk's clock had it look at the window.
-  ScanEnd AnalyzeArchive(const char16_t* folder, const char16_t* fileName);
+  // path is the archive's as the file functions take it, as the walk holds
+  // it: the long form past the classic limit.
+  ScanEnd AnalyzeArchive(const char16_t* path);
   // Writes the statistics to the open report file: kFinished when the whole
   // text was written, else kReportNotWritten.
   ScanEnd WriteReport();

@@ -6,20 +6,12 @@
 #include "engine/FileExtension.h"
 #include "engine/ScanPacing.h"
 #include "platform/FileSystemRedirection.h"
-#include "platform/LongPath.h"
 #include "platform/MemoryShortage.h"
 
-ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* folder, const char16_t* fileName) {
-  if (!m_reportFile || !folder || !fileName) return ScanEnd::kFinished;
+ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* path) {
+  if (!m_reportFile || !path) return ScanEnd::kFinished;
   // Once memory ran out the report will not be written: nothing more to count.
   if (platform::MemoryRanShort()) return ScanEnd::kOutOfMemory;
-
-  CString path(folder);
-  path.TrimRight(u"\\");
-  path += u"\\";
-  path += fileName;
-  // An archive deep in the tree is opened by the long form of its path.
-  platform::MakeSystemPath(path);
 
   ZipResult opened = ZRES_OK;
   std::uint32_t error = 0;

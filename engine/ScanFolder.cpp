@@ -130,6 +130,10 @@ class Walk {
   // Back to the folder of the current level after a child that yielded nothing.
   void Ascend() { path_.resize(kLongPathPrefixUnits + levels_.back().pathUnits); }
 
+  // The path that the walk holds, as the file functions take it: the long
+  // form past the classic limit.
+  const char16_t* systemPath() { return SystemPath(&path_[0], path_.size() - kLongPathPrefixUnits); }
+
   // The folder the walk started from, with a backslash, as the file functions take it.
   const char16_t* top() { return SystemPath(&top_[0], top_.size() - kLongPathPrefixUnits); }
 
@@ -238,8 +242,15 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
       // Counted, and never opened: the user's disk is not filled for a table.
       ++m_archivesNotRead;
     } else if (zip) {
+      // Opened by the path the walk holds, in the form the file functions
+      // take. Past even the long form's limit it cannot be opened at all.
+      if (!walk.Descend(name, entry.nameUnits)) {
+        ++m_archivesNotRead;
+        continue;
+      }
+      const ScanEnd analyzed = AnalyzeArchive(walk.systemPath());
+      walk.Ascend();
       // Once memory ran short the walk still counts, and reads no more.
-      const ScanEnd analyzed = AnalyzeArchive(walk.folder(), name);
       if (analyzed != ScanEnd::kOutOfMemory) end = analyzed;
     }
   }

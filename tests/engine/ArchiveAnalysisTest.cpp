@@ -105,7 +105,7 @@ TEST_F(ArchiveAnalysisTest, FilesEveryEntryWithBothSizesUnderItsLowerCasedExtens
   archive.Add("Makefile", "all:", 0);
   PutArchive(u"one.zip", archive);
 
-  dialog.AnalyzeArchive(drive.root().c_str(), u"one.zip");
+  dialog.AnalyzeArchive(drive.path(u"one.zip").c_str());
 
   EXPECT_EQ(dialog.m_stats.GetCount(), 4);
   EXPECT_EQ(Stat(u".zip").occurrences, 3u);
@@ -129,7 +129,7 @@ TEST_F(ArchiveAnalysisTest, FilesAnEntryUnderTheExtensionOfItsWholeName) {
   }
   PutArchive(u"long.zip", archive);
 
-  dialog.AnalyzeArchive(drive.root().c_str(), u"long.zip");
+  dialog.AnalyzeArchive(drive.path(u"long.zip").c_str());
 
   EXPECT_EQ(dialog.m_stats.GetCount(), static_cast<int>(expected.size()));
   for (const auto& [key, count] : expected) {
@@ -139,20 +139,22 @@ TEST_F(ArchiveAnalysisTest, FilesAnEntryUnderTheExtensionOfItsWholeName) {
   }
 }
 
-TEST_F(ArchiveAnalysisTest, BuildsThePathWithOneBackslashWhateverTheFolderEndsIn) {
+// The walk hands each archive the path it holds, at the root ("D:" and the
+// name) as below it.
+TEST_F(ArchiveAnalysisTest, ArchivesAreOpenedByThePathTheWalkHolds) {
   ziptest::Archive archive;
   archive.Add("x.bin", "12345", 0);
   PutArchive(u"a.zip", archive);
   PutArchive(u"dir\\a.zip", archive);
+  PutArchive(u"dir\\deeper\\b.zip", archive);
 
-  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");                   // "D:"
-  dialog.AnalyzeArchive((drive.root() + u"\\").c_str(), u"a.zip");         // "D:\"
-  dialog.AnalyzeArchive((drive.root() + u"\\dir\\\\").c_str(), u"a.zip");  // "D:\dir\\"
+  dialog.ScanFolder(drive.root().c_str());
 
+  EXPECT_EQ(dialog.m_zipCount, 3);
   EXPECT_EQ(Stat(u".bin").occurrences, 3u);
 }
 
-TEST_F(ArchiveAnalysisTest, NothingIsReadWithoutAnOpenReportOrWithoutANameOrAnArchive) {
+TEST_F(ArchiveAnalysisTest, NothingIsReadWithoutAnOpenReportOrWithoutAPathOrAnArchive) {
   ziptest::Archive archive;
   archive.Add("x.bin", "12345", 0);
   PutArchive(u"a.zip", archive);
@@ -160,13 +162,12 @@ TEST_F(ArchiveAnalysisTest, NothingIsReadWithoutAnOpenReportOrWithoutANameOrAnAr
   ziptest::Archive empty;
   PutArchive(u"empty.zip", empty);
 
-  dialog.AnalyzeArchive(nullptr, u"a.zip");
-  dialog.AnalyzeArchive(drive.root().c_str(), nullptr);
-  dialog.AnalyzeArchive(drive.root().c_str(), u"text.zip");
-  dialog.AnalyzeArchive(drive.root().c_str(), u"empty.zip");
-  dialog.AnalyzeArchive(drive.root().c_str(), u"missing.zip");
+  dialog.AnalyzeArchive(nullptr);
+  dialog.AnalyzeArchive(drive.path(u"text.zip").c_str());
+  dialog.AnalyzeArchive(drive.path(u"empty.zip").c_str());
+  dialog.AnalyzeArchive(drive.path(u"missing.zip").c_str());
   dialog.m_reportFile.reset();
-  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");
+  dialog.AnalyzeArchive(drive.path(u"a.zip").c_str());
 
   EXPECT_EQ(dialog.m_stats.GetCount(), 0);
 }
@@ -179,7 +180,7 @@ TEST_F(ArchiveAnalysisTest, AnEntryThatCannotBeReadDoesNotStopTheOnesAfterIt) {
   archive.Add("third.dat", "333", 0);  // the same name twice counts twice
   PutArchive(u"a.zip", archive);
 
-  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");
+  dialog.AnalyzeArchive(drive.path(u"a.zip").c_str());
 
   EXPECT_EQ(Stat(u".dat").occurrences, 3u);
   EXPECT_EQ(Stat(u".dat").totalSize, 4u + 3u + 3u);
@@ -279,7 +280,7 @@ TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) 
   big.declaredUncompressed = 6ull << 30;
   PutArchive(u"big.zip", archive);
 
-  dialog.AnalyzeArchive(drive.root().c_str(), u"big.zip");
+  dialog.AnalyzeArchive(drive.path(u"big.zip").c_str());
 
   EXPECT_EQ(Stat(u".iso").totalSize, 6ull << 30);
   EXPECT_FLOAT_EQ(Stat(u".iso").averageRatio, 0.5f);

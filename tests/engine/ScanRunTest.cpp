@@ -415,7 +415,7 @@ TEST_F(ScanRunTest, AnEntryReadWithoutMemoryEndsTheScanAsAReportLeftIncomplete) 
   // The analysis alone, with every allocation from 16 KiB on failing.
   OpenReportAsAScanDoes();
   testing_memory::FailAllocationsFrom(16 * 1024);
-  dialog.AnalyzeArchive(drive.root().c_str(), u"a.zip");
+  dialog.AnalyzeArchive(drive.path(u"a.zip").c_str());
   testing_memory::StopFailingAllocations();
   EXPECT_TRUE(testing_memory::AnAllocationFailed());
   EXPECT_TRUE(platform::MemoryRanShort());

@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CQuorbelDlg dialog;
   dialog.m_reportFile.reset(platform::host::CreateMemoryFile());
   Require(static_cast<bool>(dialog.m_reportFile));
-  dialog.AnalyzeArchive(drive.root().c_str(), u"input.zip");
+  dialog.AnalyzeArchive(drive.path(u"input.zip").c_str());
   CheckTable(dialog.m_stats, described ? expected : ReadExpectedTable(path));
 
   Require(dialog.WriteReport() == ScanEnd::kFinished);
