@@ -27,11 +27,11 @@ CQuorbelDlg::CQuorbelDlg(CWnd* parent) : CDialog(IDD_MAIN_DIALOG, parent) {
   char16_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   if (GetFileAttributesW(temp) == INVALID_FILE_ATTRIBUTES) {
-    m_reportPath = u"C:\\Quorbel.html";
+    m_scan.m_reportPath = u"C:\\Quorbel.html";
   } else {
-    m_reportPath = temp;
-    m_reportPath.TrimRight(u"\\");
-    m_reportPath += u"\\Quorbel.html";
+    m_scan.m_reportPath = temp;
+    m_scan.m_reportPath.TrimRight(u"\\");
+    m_scan.m_reportPath += u"\\Quorbel.html";
   }
 }
 
@@ -63,7 +63,7 @@ BOOL CQuorbelDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-  m_editOutput.SetWindowText(m_reportPath);
+  m_editOutput.SetWindowText(m_scan.m_reportPath);
   m_comboDrive.SendMessage(CB_SETCURSEL, 0, 0);
   // The focus goes to the first control with a tab stop, the drive list.
   return TRUE;

@@ -1,48 +1,28 @@
 #pragma once
-// The main dialog: the owner of all scan state for its whole modal run.
+// The main dialog: the drive list, Start and Open over one scan, whose
+// progress its texts show.
 #include <cstdint>
 
-#include "engine/DriveIdentity.h"
-#include "engine/ExtensionStatMap.h"
-#include "engine/ScanEnd.h"
+#include "engine/Scan.h"
+#include "engine/ScanView.h"
 #include "platform/CString.h"
 #include "platform/Dialog.h"
-#include "platform/UniqueHandle.h"
 #include "res/resource.h"
 
-class ScanPacing;
-
-class CQuorbelDlg : public CDialog {
+class CQuorbelDlg : public CDialog, private ScanView {
   DECLARE_MESSAGE_MAP()
 
  public:
   explicit CQuorbelDlg(CWnd* parent = nullptr);
   ~CQuorbelDlg() override;
 
-  // The scan (Start), the walk it runs, and its two ways of ending early.
+  // The scan of the chosen drive (Start) and its closing box; OK and a
+  // close request stop it.
   void OnStart();
   void OnOK() override;
   void OnClose();
-  // How the walk ended: kFinished, kStopped, kDriveUnread (the folder could
-  // not be listed), kDriveLost or kOutOfMemory. The walk notes which drive
-  // it starts on in m_drive.
-  ScanEnd ScanFolder(const char16_t* folder);
-  // During the walk the progress texts are shown, and the window's messages
-  // taken, once this many milliseconds have passed since they last were; at
-  // most kMessagesPerLook messages each time.
-  static constexpr std::uint64_t kProgressInterval = 50;
-  static constexpr int kMessagesPerLook = 16;
-  // kFinished when the archive was read or passed over (damaged), kDriveLost
-  // when the drive could not give it, kOutOfMemory; kStopped when a stop
-  // came while the walk's clock had it look at the window.
-  // path is the archive's as the file functions take it, as the walk holds
-  // it: the long form past the classic limit.
-  ScanEnd AnalyzeArchive(const char16_t* path);
-  // Writes the statistics to the open report file: kFinished when the whole
-  // text was written, else kReportNotWritten.
-  ScanEnd WriteReport();
 
-  const CString& reportPath() const { return m_reportPath; }
+  const CString& reportPath() const { return m_scan.m_reportPath; }
 
   // The system menu's About item, the minimised icon, and Open.
   void OnSysCommand(UINT id, LPARAM lParam);
@@ -58,23 +38,19 @@ class CQuorbelDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
   BOOL OnInitDialog() override;
+  // A handler that found no memory left its message unanswered: a scan that
+  // ran it would leave something out of its report.
+  void OnHandlerOutOfMemory() override { m_scan.NoteShortage(); }
+
+ private:
+  // The scan's view: its texts in the four static controls, and the
+  // messages dispatched as they are, with no keyboard translation and no
+  // dialog keyboard handling.
+  void ShowProgress(ProgressText which, const char16_t* text) override;
+  bool TakeWaitingMessage() override;
 
  public:
-  CString m_reportPath;
-  std::int32_t m_stop = 0;
-  std::int32_t m_zipCount = 0;
-  std::int32_t m_fileCount = 0;
-  // Folders and archives of the current scan that failed to be read while
-  // the drive stayed (in use, online only, failing), told in its closing box.
-  std::int32_t m_foldersNotRead = 0;
-  std::int32_t m_archivesNotRead = 0;
-  platform::unique_hfile m_reportFile;
-  ExtensionStatMap m_stats;
-  // The drive of the running scan, as its walk found it at the start.
-  DriveIdentity m_drive;
-  // The running walk's clock, which the analysis of an archive ticks too;
-  // none outside a walk.
-  ScanPacing* m_pacing = nullptr;
+  Scan m_scan{*this};
   CButton m_btnOpen;
   CButton m_btnStart;
   CStatic m_staticTotalFiles;

@@ -42,7 +42,7 @@ constexpr std::intptr_t kShellSuccessAbove = 32;
 }  // namespace
 
 void CQuorbelDlg::OnOpenReport() {
-  CString reportPath = m_reportPath;
+  CString reportPath = m_scan.m_reportPath;
   OpenReportInViewer(reportPath);
 }
 

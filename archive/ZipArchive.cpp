@@ -9,10 +9,10 @@
 
 #include "archive/EntryName.h"
 #include "archive/MinizipMemory.h"
+#include "archive/ReaderShortage.h"
 #include "archive/ZipFileWindow.h"
 #include "archive/ZipFormat.h"
 #include "archive/ZipReadAhead.h"
-#include "platform/MemoryShortage.h"
 
 namespace {
 
@@ -178,8 +178,8 @@ bool ReadRest(ZipFileWindow& file, std::uint64_t from, std::uint64_t end) {
 // Whether the reader's windows or minizip found no memory since it was made.
 class ShortageWatch {
  public:
-  ShortageWatch() : before_(platform::MemoryShortages()) {}
-  bool RanShort() const { return platform::MemoryShortages() != before_; }
+  ShortageWatch() : before_(ReaderShortages()) {}
+  bool RanShort() const { return ReaderShortages() != before_; }
 
  private:
   std::uint32_t before_;
@@ -307,7 +307,7 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* file
   if (!path) return nullptr;
   std::unique_ptr<ZipArchiveState, ZipArchiveStateDeleter> state(new (std::nothrow) ZipArchiveState);
   if (!state) {
-    platform::NoteMemoryShortage();
+    NoteReaderShortage();
     *why = ZRES_OUT_OF_MEMORY;
     return nullptr;
   }
@@ -335,7 +335,7 @@ ZipHandle* OpenArchive(const char16_t* path, ZipResult* why, std::uint32_t* file
   if (fileFailed()) return nullptr;
   if (!state->archive) return nullptr;
   ZipHandle* handle = new (std::nothrow) ZipHandle{kZipHandleArchive, std::move(state)};
-  if (!handle) platform::NoteMemoryShortage();
+  if (!handle) NoteReaderShortage();
   *why = handle ? ZRES_OK : ZRES_OUT_OF_MEMORY;
   return handle;
 }

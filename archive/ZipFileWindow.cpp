@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "archive/ReaderShortage.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
-#include "platform/MemoryShortage.h"
 
 using namespace platform;
 
@@ -69,7 +69,7 @@ bool ZipFileWindow::Open(const char16_t* path) {
     file.reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   } catch (const std::bad_alloc&) {
-    platform::NoteMemoryShortage();
+    NoteReaderShortage();
     return false;
   }
   if (!file) {
@@ -188,7 +188,7 @@ ZipFileWindow::Window* ZipFileWindow::Fill(std::uint64_t position) {
   if (!window->bytes) {
     window->bytes.reset(new (std::nothrow) unsigned char[capacity]);
     if (!window->bytes) {
-      platform::NoteMemoryShortage();
+      NoteReaderShortage();
       return nullptr;
     }
   }

@@ -22,7 +22,7 @@ class ZipFileWindow {
   // other program is held up, and one that is writing the file does not keep
   // it from being read. What another program changes under the reader comes
   // as torn bytes (damage) or failed reads. A window or an open that finds
-  // no memory notes it in the shortage record (platform/MemoryShortage.h):
+  // no memory notes it as the reader's shortage (archive/ReaderShortage.h):
   // reads come up short for that, not for the file.
   bool Open(const char16_t* path);
   void Close();

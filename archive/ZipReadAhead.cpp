@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <new>
 
+#include "archive/ReaderShortage.h"
 #include "archive/ZipFileWindow.h"
 #include "archive/ZipFormat.h"
 #include "platform/File.h"
-#include "platform/MemoryShortage.h"
 
 using platform::ThreadLockHold;
 
@@ -191,7 +191,7 @@ bool LocalHeaderReads::AskRun(Run& run) {
     run.buffer.reset(new (std::nothrow) unsigned char[capacity]);
     run.capacity = run.buffer ? capacity : 0;
     if (!run.buffer) {
-      platform::NoteMemoryShortage();
+      NoteReaderShortage();
       return false;
     }
   }

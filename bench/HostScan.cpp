@@ -1,11 +1,12 @@
-// The real scan on host, for the benchmark: maps TREE as drive D, runs Start
-// over the headless window layer and prints the statistics as the peers do
-// ("# files N", "# zips N", then extension, count, total, ratio per line).
+// The real scan on host, for the benchmark: maps TREE as drive D, runs the
+// scan with no window to show anything and prints the statistics as the peers
+// do ("# files N", "# zips N", then extension, count, total, ratio per line).
 #include <cstdio>
 #include <string>
 
-#include "app/QuorbelDlg.h"
+#include "engine/Scan.h"
 #include "platform/CodePage.h"
+#include "platform/File.h"
 #include "platform/host/HostDrives.h"
 
 namespace {
@@ -18,6 +19,13 @@ std::string Utf8(const CString& text) {
   return bytes;
 }
 
+// No window: nothing is shown, and no message ever waits.
+class NoView : public ScanView {
+ public:
+  void ShowProgress(ProgressText, const char16_t*) override {}
+  bool TakeWaitingMessage() override { return false; }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,16 +37,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorbel_host_scan: cannot map %s as drive D\n", argv[1]);
     return 1;
   }
-  CQuorbelDlg dialog;
-  if (!dialog.Create()) return 1;
-  dialog.m_comboDrive.SetCurSel(u'D' - u'C');
-  dialog.OnStart();
+  NoView view;
+  Scan scan(view);
+  // Where the program writes it: the temporary folder.
+  char16_t temp[platform::MAX_PATH] = {};
+  platform::GetTempPathW(platform::MAX_PATH, temp);
+  scan.m_reportPath = temp;
+  scan.m_reportPath.TrimRight(u"\\");
+  scan.m_reportPath += u"\\Quorbel.html";
+  scan.Run(u"D:");
 
-  std::printf("# files %d\n# zips %d\n", dialog.m_fileCount, dialog.m_zipCount);
+  std::printf("# files %d\n# zips %d\n", scan.m_fileCount, scan.m_zipCount);
   CString key;
   ExtensionStat stat{};
-  for (ExtensionStatMap::Position position = dialog.m_stats.GetStartPosition(); position;) {
-    dialog.m_stats.GetNextAssoc(position, key, stat);
+  for (ExtensionStatMap::Position position = scan.m_stats.GetStartPosition(); position;) {
+    scan.m_stats.GetNextAssoc(position, key, stat);
     std::printf("%s\t%llu\t%llu\t%.6f\n", Utf8(key).c_str(), static_cast<unsigned long long>(stat.occurrences),
                 static_cast<unsigned long long>(stat.totalSize), static_cast<double>(stat.averageRatio) * 100.0);
   }

@@ -1,17 +1,16 @@
 // The archive analysis: every entry of one .zip file into the statistics.
 #include <cstdint>
 
-#include "app/QuorbelDlg.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
+#include "engine/Scan.h"
 #include "engine/ScanPacing.h"
 #include "platform/FileSystemRedirection.h"
-#include "platform/MemoryShortage.h"
 
-ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* path) {
+ScanEnd Scan::AnalyzeArchive(const char16_t* path) {
   if (!m_reportFile || !path) return ScanEnd::kFinished;
   // Once memory ran out the report will not be written: nothing more to count.
-  if (platform::MemoryRanShort()) return ScanEnd::kOutOfMemory;
+  if (m_outOfMemory) return ScanEnd::kOutOfMemory;
 
   ZipResult opened = ZRES_OK;
   std::uint32_t error = 0;
@@ -27,7 +26,7 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* path) {
     // memory would be missing from a report that claims it; one that the
     // file or the drive failed to give may tell that the drive went.
     if (opened == ZRES_OUT_OF_MEMORY) {
-      platform::NoteMemoryShortage();
+      NoteShortage();
       return ScanEnd::kOutOfMemory;
     }
     return opened == ZRES_FILE_FAILED ? m_drive.AfterFailure(error, m_archivesNotRead) : ScanEnd::kFinished;
@@ -54,7 +53,7 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* path) {
       read = GetArchiveEntry(archive.get(), index, &entry, pacing ? pacing->UntilLook() : kWaitWithoutEnd);
     } while (read == ZRES_STILL_READING);
     if (read == ZRES_OUT_OF_MEMORY) {
-      platform::NoteMemoryShortage();
+      NoteShortage();
       return ScanEnd::kOutOfMemory;
     }
     if (read == ZRES_FILE_FAILED) {
@@ -70,7 +69,9 @@ ScanEnd CQuorbelDlg::AnalyzeArchive(const char16_t* path) {
     // From the whole name: the record's may be cut before the extension.
     key = FindExtension(GetArchiveEntryNameEnd(archive.get()));
     key.MakeLower();
-    m_stats.Update(key, entry.compressedSize, entry.uncompressedSize);
+    // A new key that found no room leaves the table short for good; the
+    // archive's other entries may still be filed under keys it has.
+    if (!m_stats.Update(key, entry.compressedSize, entry.uncompressedSize)) NoteShortage();
   }
   return ScanEnd::kFinished;
 }

@@ -5,8 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "platform/MemoryShortage.h"
-
 namespace {
 
 std::uint64_t AddWithoutWrap(std::uint64_t a, std::uint64_t b) {
@@ -76,7 +74,6 @@ bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std:
   Record* record = Find(key.str(), inserted);
   if (!record) {
     outOfMemory_ = true;
-    platform::NoteMemoryShortage();
     return false;
   }
   if (inserted) {

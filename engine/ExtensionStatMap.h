@@ -67,8 +67,8 @@ class ExtensionStatMap {
   // Files one archive entry under its key. Both sizes are expected nonzero;
   // an entry with a zero size is not filed, since it has no ratio. False when
   // a new key found no memory: the entry is then not filed, the table stays
-  // as it was, the shortage is noted (platform/MemoryShortage.h), and
-  // OutOfMemory() is true from then on.
+  // as it was, and OutOfMemory() is true from then on. The caller tells its
+  // scan.
   bool Update(const CString& key, std::uint64_t compressed, std::uint64_t uncompressed);
   // Whether an entry was ever left out for want of memory: the table is short
   // of it for good.

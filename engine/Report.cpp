@@ -10,10 +10,11 @@
 #include <new>
 #include <string>
 
-#include "app/QuorbelDlg.h"
+#include "engine/Scan.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/TextFormat.h"
+#include "res/resource.h"
 
 using namespace platform;
 
@@ -206,7 +207,7 @@ class PieceWriter {
 
 }  // namespace
 
-ScanEnd CQuorbelDlg::WriteReport() {
+ScanEnd Scan::WriteReport() {
   if (!m_reportFile) return ScanEnd::kReportNotWritten;
 
   PieceWriter out(m_reportFile.get());

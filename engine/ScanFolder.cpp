@@ -15,15 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/QuorbelDlg.h"
 #include "engine/DriveIdentity.h"
+#include "engine/Scan.h"
 #include "engine/ScanPacing.h"
 #include "platform/File.h"
 #include "platform/FileSystemRedirection.h"
 #include "platform/FolderListing.h"
 #include "platform/LongPath.h"
-#include "platform/MemoryShortage.h"
-#include "platform/Window.h"
 
 using namespace platform;
 
@@ -176,7 +174,7 @@ class Walk {
 
 }  // namespace
 
-ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
+ScanEnd Scan::ScanFolder(const char16_t* folder) {
   if (!folder) return ScanEnd::kFinished;
 
   Walk walk(folder);
@@ -260,5 +258,5 @@ ScanEnd CQuorbelDlg::ScanFolder(const char16_t* folder) {
   // A stop raised at the last entry is seen here. A shortage is told over
   // the drive: the report that it cut short is the scan's end either way.
   if (m_stop == 1) return ScanEnd::kStopped;
-  return MemoryRanShort() ? ScanEnd::kOutOfMemory : end;
+  return m_outOfMemory ? ScanEnd::kOutOfMemory : end;
 }

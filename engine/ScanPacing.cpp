@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <new>
 
-#include "app/QuorbelDlg.h"
 #include "engine/FormatBounded.h"
+#include "engine/Scan.h"
 #include "platform/Clock.h"
-#include "platform/MemoryShortage.h"
-#include "platform/Window.h"
 
 using namespace platform;
 
-Progress::Progress(CQuorbelDlg& dialog) : dialog_(dialog), files_(dialog.m_fileCount), zips_(dialog.m_zipCount) {
+Progress::Progress(Scan& scan) : scan_(scan), files_(scan.m_fileCount), zips_(scan.m_zipCount) {
   folder_.reserve(1024);
 }
 
@@ -20,7 +18,7 @@ Progress::~Progress() {
   try {
     Show();
   } catch (const std::bad_alloc&) {
-    NoteMemoryShortage();
+    scan_.NoteShortage();
   }
 }
 
@@ -36,42 +34,43 @@ void Progress::ZipMet(const char16_t* name, std::size_t units) {
 
 void Progress::Show() {
   char16_t count[10];
+  ScanView& view = scan_.view();
   if (folderWaits_) {
-    dialog_.m_staticFolder.SetWindowText(folder_.c_str());
+    view.ShowProgress(ProgressText::kFolder, folder_.c_str());
     folderWaits_ = false;
   }
-  if (dialog_.m_fileCount != files_) {
-    files_ = dialog_.m_fileCount;
+  if (scan_.m_fileCount != files_) {
+    files_ = scan_.m_fileCount;
     FormatBounded(count, 10, u"%d", files_);
-    dialog_.m_staticTotalFiles.SetWindowText(count);
+    view.ShowProgress(ProgressText::kTotalFiles, count);
   }
-  if (dialog_.m_zipCount != zips_) {
-    zips_ = dialog_.m_zipCount;
+  if (scan_.m_zipCount != zips_) {
+    zips_ = scan_.m_zipCount;
     FormatBounded(count, 10, u"%d", zips_);
-    dialog_.m_staticZipCount.SetWindowText(count);
+    view.ShowProgress(ProgressText::kZipCount, count);
   }
   if (zipWaits_) {
-    dialog_.m_staticScannedFile.SetWindowText(zipName_);
+    view.ShowProgress(ProgressText::kScannedFile, zipName_);
     zipWaits_ = false;
   }
 }
 
-ScanPacing::ScanPacing(CQuorbelDlg& dialog)
-    : dialog_(dialog), progress_(dialog), now_(GetTickCount64()), looked_(now_), shown_(now_) {
-  dialog_.m_pacing = this;
+ScanPacing::ScanPacing(Scan& scan)
+    : scan_(scan), progress_(scan), now_(GetTickCount64()), looked_(now_), shown_(now_) {
+  scan_.m_pacing = this;
 }
 
-ScanPacing::~ScanPacing() { dialog_.m_pacing = nullptr; }
+ScanPacing::~ScanPacing() { scan_.m_pacing = nullptr; }
 
 bool ScanPacing::Tick() {
   now_ = GetTickCount64();
-  if (now_ - looked_ >= CQuorbelDlg::kProgressInterval) {
+  if (now_ - looked_ >= Scan::kProgressInterval) {
     looked_ = now_;
-    TakeWaitingMessages(dialog_.m_stop);
+    TakeWaitingMessages(scan_);
     // Another drive at the letter may list the same folders without fail.
-    if (!driveLost_) driveLost_ = dialog_.m_drive.Lost();
+    if (!driveLost_) driveLost_ = scan_.m_drive.Lost();
   }
-  return now_ - shown_ >= CQuorbelDlg::kProgressInterval;
+  return now_ - shown_ >= Scan::kProgressInterval;
 }
 
 void ScanPacing::TickAndShow() {
@@ -82,22 +81,10 @@ void ScanPacing::TickAndShow() {
 
 std::uint32_t ScanPacing::UntilLook() const {
   const std::uint64_t since = now_ - looked_;
-  return since >= CQuorbelDlg::kProgressInterval
-             ? 0
-             : static_cast<std::uint32_t>(CQuorbelDlg::kProgressInterval - since);
+  return since >= Scan::kProgressInterval ? 0 : static_cast<std::uint32_t>(Scan::kProgressInterval - since);
 }
 
-void TakeWaitingMessages(std::int32_t& stop) {
-  Message message;
-  for (int taken = 0; taken < CQuorbelDlg::kMessagesPerLook && stop != 1; ++taken) {
-    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
-    if (message.message == WM_QUIT) {
-      // A quit request ends the scan like a stop, and is handed on to the
-      // dialog's own loop so that the program still ends.
-      stop = 1;
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    DispatchMessageW(&message);
-  }
+void TakeWaitingMessages(Scan& scan) {
+  for (int taken = 0; taken < Scan::kMessagesPerLook && scan.m_stop != 1; ++taken)
+    if (!scan.view().TakeWaitingMessage()) return;
 }

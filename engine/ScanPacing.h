@@ -8,14 +8,14 @@
 
 #include "platform/FolderListing.h"
 
-class CQuorbelDlg;
+class Scan;
 
 // The four progress texts. A static text repaints as it is set, which costs
 // more than a directory entry takes to walk: what the walk met waits here and
 // is shown at most once an interval, and all of it when the walk ends.
 class Progress {
  public:
-  explicit Progress(CQuorbelDlg& dialog);
+  explicit Progress(Scan& scan);
   // Shown on every way out of the walk, a lack of memory included; showing
   // may need memory itself, which is then noted as the walk's would be.
   ~Progress();
@@ -29,7 +29,7 @@ class Progress {
   void Show();
 
  private:
-  CQuorbelDlg& dialog_;
+  Scan& scan_;
   std::int32_t files_;
   std::int32_t zips_;
   std::u16string folder_;
@@ -42,9 +42,9 @@ class Progress {
 // once an interval has passed since they last were.
 class ScanPacing {
  public:
-  // The first interval starts now. The dialog's m_pacing names this clock
-  // for as long as it lives, for the analysis of each archive to tick.
-  explicit ScanPacing(CQuorbelDlg& dialog);
+  // The first interval starts now. The scan's m_pacing names this clock for
+  // as long as it lives, for the analysis of each archive to tick.
+  explicit ScanPacing(Scan& scan);
   ~ScanPacing();
   ScanPacing(const ScanPacing&) = delete;
   ScanPacing& operator=(const ScanPacing&) = delete;
@@ -66,7 +66,7 @@ class ScanPacing {
   std::uint32_t UntilLook() const;
 
  private:
-  CQuorbelDlg& dialog_;
+  Scan& scan_;
   Progress progress_;
   std::uint64_t now_;
   std::uint64_t looked_;
@@ -74,8 +74,7 @@ class ScanPacing {
   bool driveLost_ = false;
 };
 
-// Takes the messages waiting for the window, a bounded number so that a
-// stream of them cannot hold the scan, and hands each to its window as it is:
-// no keyboard translation, no dialog keyboard handling. A stop or a quit
-// request ends the look.
-void TakeWaitingMessages(std::int32_t& stop);
+// Takes the messages waiting for the scan's window, a bounded number so that
+// a stream of them cannot hold the scan. A stop ends the look: what still
+// waits is for the dialog's own loop.
+void TakeWaitingMessages(Scan& scan);

@@ -6,7 +6,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/DialogTemplateOrigin.h"
-#include "platform/MemoryShortage.h"
 #include "platform/Resources.h"
 #include "platform/WindowPlacement.h"
 
@@ -34,11 +33,14 @@ CDialog::~CDialog() { DestroyWindow(); }
 std::intptr_t CDialog::DialogProcedure(HWND hwnd, std::uint32_t message, std::uintptr_t wParam,
                                        std::intptr_t lParam) {
   // The system called this: nothing may unwind into its code. A handler
-  // that runs out of memory leaves the message unhandled and tells the scan.
+  // that runs out of memory leaves the message unhandled, and its dialog is
+  // told.
   try {
     return AnswerMessage(hwnd, message, wParam, lParam);
   } catch (const std::bad_alloc&) {
-    NoteMemoryShortage();
+    auto* dialog = message == WM_INITDIALOG ? reinterpret_cast<CDialog*>(lParam)
+                                            : static_cast<CDialog*>(GetDialogUserData(hwnd));
+    if (dialog) dialog->OnHandlerOutOfMemory();
     return 0;
   }
 }

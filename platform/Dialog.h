@@ -43,6 +43,9 @@ class CDialog : public CWnd {
   BOOL ExecuteDlgInit(UINT templateId);
   // Whether the template asks the class library to centre the dialog.
   virtual BOOL CheckAutoCenter();
+  // A handler of this dialog's ran out of memory; its message went
+  // unanswered.
+  virtual void OnHandlerOutOfMemory() {}
 
  private:
   static std::intptr_t DialogProcedure(HWND hwnd, std::uint32_t message, std::uintptr_t wParam,

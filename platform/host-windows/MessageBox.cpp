@@ -1,6 +1,5 @@
 // Message boxes on host: recorded and answered OK at once, as a user who
 // reads and dismisses each one would.
-#include "platform/MemoryShortage.h"
 #include "platform/Window.h"
 #include "platform/host-windows/HostWindows.h"
 
@@ -74,8 +73,7 @@ int MessageBoxW(WindowHandle owner, const char16_t* text, const char16_t* captio
         host::MessageBoxRecord{owner, std::move(boxes.nextText), std::move(boxes.nextCaption), type});
   } catch (const std::bad_alloc&) {
     // Shown, but not even its record found memory: the box is answered as
-    // ever and the shortage is told as any other.
-    NoteMemoryShortage();
+    // ever, and the test that looks for it sees it missing.
   }
   boxes.nextText.clear();
   boxes.nextCaption.clear();

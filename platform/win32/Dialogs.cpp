@@ -1,7 +1,6 @@
 // Dialogs from the module's RT_DIALOG templates. The system calls a stdcall
 // procedure; a trampoline forwards to our DialogProc, which it keeps from
 // WM_INITDIALOG on (DWLP_USER belongs to the caller).
-#include "platform/MemoryShortage.h"
 #include "platform/Window.h"
 #include "platform/win32/ProgramDialogs.h"
 
@@ -55,7 +54,6 @@ INT_PTR CALLBACK Trampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     try {
       liveDialogs.push_back({dialog, proc});
     } catch (const std::bad_alloc&) {
-      NoteMemoryShortage();
       ::EndDialog(dialog, -1);
       return FALSE;
     }

@@ -64,11 +64,11 @@ TEST(QuorbelDlgConstructionTest, TheReportGoesToTheTemporaryFolderWithoutItsTrai
   while (!folder.empty() && folder.back() == u'\\') folder.pop_back();
 
   CQuorbelDlg dialog;
-  EXPECT_EQ(dialog.m_reportPath.str(), folder + u"\\Quorbel.html");
-  EXPECT_EQ(dialog.m_stop, 0);
-  EXPECT_EQ(dialog.m_fileCount, 0);
-  EXPECT_EQ(dialog.m_zipCount, 0);
-  EXPECT_FALSE(dialog.m_reportFile);
+  EXPECT_EQ(dialog.m_scan.m_reportPath.str(), folder + u"\\Quorbel.html");
+  EXPECT_EQ(dialog.m_scan.m_stop, 0);
+  EXPECT_EQ(dialog.m_scan.m_fileCount, 0);
+  EXPECT_EQ(dialog.m_scan.m_zipCount, 0);
+  EXPECT_FALSE(dialog.m_scan.m_reportFile);
   EXPECT_NE(dialog.m_hIcon, nullptr);  // the group icon 128 of the resources
 }
 
@@ -80,7 +80,7 @@ TEST(QuorbelDlgConstructionTest, EveryTrailingBackslashOfTheTemporaryFolderGoes)
   ASSERT_EQ(TempFolderText(), folder + u"\\\\");
 
   CQuorbelDlg dialog;
-  EXPECT_EQ(dialog.m_reportPath.str(), folder.substr(0, folder.size() - 1) + u"\\Quorbel.html");
+  EXPECT_EQ(dialog.m_scan.m_reportPath.str(), folder.substr(0, folder.size() - 1) + u"\\Quorbel.html");
 }
 
 TEST(QuorbelDlgConstructionTest, WithoutATemporaryFolderTheReportGoesToTheRootOfC) {
@@ -90,7 +90,7 @@ TEST(QuorbelDlgConstructionTest, WithoutATemporaryFolderTheReportGoesToTheRootOf
   ASSERT_EQ(platform::GetFileAttributesW(TempFolderText().c_str()), platform::INVALID_FILE_ATTRIBUTES);
 
   CQuorbelDlg dialog;
-  EXPECT_EQ(dialog.m_reportPath.str(), u"C:\\Quorbel.html");
+  EXPECT_EQ(dialog.m_scan.m_reportPath.str(), u"C:\\Quorbel.html");
 }
 
 // The main dialog with a record of the icon-erase message its painting sends.
@@ -164,7 +164,7 @@ TEST_F(QuorbelDlgTest, FirstDisplayShowsDriveCOfTwentyFourAndTheReportPath) {
   dialog.m_comboDrive.GetLBText(23, last);
   EXPECT_EQ(first, u"C");
   EXPECT_EQ(last, u"Z");
-  EXPECT_EQ(dialog.m_editOutput.GetWindowText(), dialog.m_reportPath);
+  EXPECT_EQ(dialog.m_editOutput.GetWindowText(), dialog.m_scan.m_reportPath);
 }
 
 TEST_F(QuorbelDlgTest, SystemMenuEndsWithASeparatorAndTheAboutItemInTheLanguageOfTheStrings) {
@@ -193,16 +193,16 @@ TEST_F(QuorbelDlgTest, EverySystemCommandOfTheAboutItemsSixteenOpensTheAboutBox)
   for (std::uintptr_t command : {0x0010u, 0x0011u, 0x0018u, 0x001Fu}) {
     EXPECT_TRUE(AboutOpenedBy(command).opened) << std::hex << command;
   }
-  EXPECT_EQ(dialog.m_stop, 0);
+  EXPECT_EQ(dialog.m_scan.m_stop, 0);
 }
 
 TEST_F(QuorbelDlgTest, OtherSystemCommandsGoToTheDefaultProcessing) {
   EXPECT_FALSE(AboutOpenedBy(0x0020).opened);
   EXPECT_FALSE(AboutOpenedBy(0x0000).opened);
-  EXPECT_EQ(dialog.m_stop, 0);
+  EXPECT_EQ(dialog.m_scan.m_stop, 0);
   // The default processing of Close comes back as WM_CLOSE, which stops.
   EXPECT_FALSE(AboutOpenedBy(platform::SC_CLOSE).opened);
-  EXPECT_EQ(dialog.m_stop, 1);
+  EXPECT_EQ(dialog.m_scan.m_stop, 1);
 }
 
 TEST_F(QuorbelDlgTest, TheAboutBoxIsModalToTheDialogAndOpensCentredOverIt) {
@@ -332,7 +332,7 @@ TEST_F(QuorbelDlgModalTest, EscapeWhileIdleCancelsWithoutAStop) {
                                               platform::VK_ESCAPE, 1);
                      }),
             platform::IDCANCEL);
-  EXPECT_EQ(dialog.m_stop, 0);
+  EXPECT_EQ(dialog.m_scan.m_stop, 0);
 }
 
 TEST_F(QuorbelDlgModalTest, ACloseRequestStopsAndCancels) {
@@ -343,7 +343,7 @@ TEST_F(QuorbelDlgModalTest, ACloseRequestStopsAndCancels) {
                        platform::PostMessageW(hwnd, platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
                      }),
             platform::IDCANCEL);
-  EXPECT_EQ(dialog.m_stop, 1);
+  EXPECT_EQ(dialog.m_scan.m_stop, 1);
 }
 
 TEST_F(QuorbelDlgModalTest, OkStopsAndEndsWithOk) {
@@ -354,7 +354,7 @@ TEST_F(QuorbelDlgModalTest, OkStopsAndEndsWithOk) {
                                               0);
                      }),
             platform::IDOK);
-  EXPECT_EQ(dialog.m_stop, 1);
+  EXPECT_EQ(dialog.m_scan.m_stop, 1);
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(ViewerLaunchTest, TheOpenButtonLaunchesOnTheDialogsReportPath) {
                          platform::MakeCommandWParam(IDC_BUTTON_OPEN, platform::BN_CLICKED),
                          reinterpret_cast<LPARAM>(dialog.m_btnOpen.GetSafeHwnd()));
   ASSERT_EQ(shell::ShellExecuteLog().size(), 1u);
-  EXPECT_EQ(shell::ShellExecuteLog()[0].parameters, u"\"" + dialog.m_reportPath.str() + u"\"");
+  EXPECT_EQ(shell::ShellExecuteLog()[0].parameters, u"\"" + dialog.m_scan.m_reportPath.str() + u"\"");
   dialog.DestroyWindow();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScanDialogFixture.h"
+#include "ScanFixture.h"
 #include "archive/EntryName.h"
 #include "archive/LongNames.h"
 #include "engine/FileExtension.h"
@@ -75,10 +75,10 @@ TEST(EntryNameEnd, HoldsTheExtensionOfTheWholeCleanedName) {
   }
 }
 
-class ArchiveAnalysisTest : public ScanDialogTest {
+class ArchiveAnalysisTest : public ScanTest {
  protected:
   void SetUp() override {
-    ScanDialogTest::SetUp();
+    ScanTest::SetUp();
     OpenReportAsAScanDoes();
   }
 
@@ -88,7 +88,7 @@ class ArchiveAnalysisTest : public ScanDialogTest {
 
   ExtensionStat Stat(const char16_t* key) {
     ExtensionStat stat{};
-    EXPECT_TRUE(dialog.m_stats.Lookup(key, stat)) << platform::testing::Utf8(key);
+    EXPECT_TRUE(scan.m_stats.Lookup(key, stat)) << platform::testing::Utf8(key);
     return stat;
   }
 };
@@ -105,16 +105,16 @@ TEST_F(ArchiveAnalysisTest, FilesEveryEntryWithBothSizesUnderItsLowerCasedExtens
   archive.Add("Makefile", "all:", 0);
   PutArchive(u"one.zip", archive);
 
-  dialog.AnalyzeArchive(drive.path(u"one.zip").c_str());
+  scan.AnalyzeArchive(drive.path(u"one.zip").c_str());
 
-  EXPECT_EQ(dialog.m_stats.GetCount(), 4);
+  EXPECT_EQ(scan.m_stats.GetCount(), 4);
   EXPECT_EQ(Stat(u".zip").occurrences, 3u);
   EXPECT_EQ(Stat(u".zip").totalSize, 400u + 12u + 100u);
   EXPECT_EQ(Stat(u".\u00C4rger").occurrences, 1u);          // .ÄRGER became .Ärger
   EXPECT_EQ(Stat(u".\u0422\u0425\u0422").occurrences, 1u);  // Cyrillic capitals stay
   EXPECT_EQ(Stat(u"").averageRatio, 1.0f);                  // stored: compressed equals uncompressed
   ExtensionStat none{};
-  EXPECT_FALSE(dialog.m_stats.Lookup(u".txt", none));
+  EXPECT_FALSE(scan.m_stats.Lookup(u".txt", none));
 }
 
 // However long the stored name, the key is its whole name's extension: the
@@ -129,9 +129,9 @@ TEST_F(ArchiveAnalysisTest, FilesAnEntryUnderTheExtensionOfItsWholeName) {
   }
   PutArchive(u"long.zip", archive);
 
-  dialog.AnalyzeArchive(drive.path(u"long.zip").c_str());
+  scan.AnalyzeArchive(drive.path(u"long.zip").c_str());
 
-  EXPECT_EQ(dialog.m_stats.GetCount(), static_cast<int>(expected.size()));
+  EXPECT_EQ(scan.m_stats.GetCount(), static_cast<int>(expected.size()));
   for (const auto& [key, count] : expected) {
     SCOPED_TRACE(platform::testing::Utf8(key.substr(0, 40)));
     EXPECT_EQ(Stat(key.c_str()).occurrences, count);
@@ -148,9 +148,9 @@ TEST_F(ArchiveAnalysisTest, ArchivesAreOpenedByThePathTheWalkHolds) {
   PutArchive(u"dir\\a.zip", archive);
   PutArchive(u"dir\\deeper\\b.zip", archive);
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_zipCount, 3);
+  EXPECT_EQ(scan.m_zipCount, 3);
   EXPECT_EQ(Stat(u".bin").occurrences, 3u);
 }
 
@@ -162,14 +162,14 @@ TEST_F(ArchiveAnalysisTest, NothingIsReadWithoutAnOpenReportOrWithoutAPathOrAnAr
   ziptest::Archive empty;
   PutArchive(u"empty.zip", empty);
 
-  dialog.AnalyzeArchive(nullptr);
-  dialog.AnalyzeArchive(drive.path(u"text.zip").c_str());
-  dialog.AnalyzeArchive(drive.path(u"empty.zip").c_str());
-  dialog.AnalyzeArchive(drive.path(u"missing.zip").c_str());
-  dialog.m_reportFile.reset();
-  dialog.AnalyzeArchive(drive.path(u"a.zip").c_str());
+  scan.AnalyzeArchive(nullptr);
+  scan.AnalyzeArchive(drive.path(u"text.zip").c_str());
+  scan.AnalyzeArchive(drive.path(u"empty.zip").c_str());
+  scan.AnalyzeArchive(drive.path(u"missing.zip").c_str());
+  scan.m_reportFile.reset();
+  scan.AnalyzeArchive(drive.path(u"a.zip").c_str());
 
-  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+  EXPECT_EQ(scan.m_stats.GetCount(), 0);
 }
 
 TEST_F(ArchiveAnalysisTest, AnEntryThatCannotBeReadDoesNotStopTheOnesAfterIt) {
@@ -180,7 +180,7 @@ TEST_F(ArchiveAnalysisTest, AnEntryThatCannotBeReadDoesNotStopTheOnesAfterIt) {
   archive.Add("third.dat", "333", 0);  // the same name twice counts twice
   PutArchive(u"a.zip", archive);
 
-  dialog.AnalyzeArchive(drive.path(u"a.zip").c_str());
+  scan.AnalyzeArchive(drive.path(u"a.zip").c_str());
 
   EXPECT_EQ(Stat(u".dat").occurrences, 3u);
   EXPECT_EQ(Stat(u".dat").totalSize, 4u + 3u + 3u);
@@ -188,16 +188,12 @@ TEST_F(ArchiveAnalysisTest, AnEntryThatCannotBeReadDoesNotStopTheOnesAfterIt) {
 
 // OK or the close box inside one archive of many entries ends its analysis
 // at once: what was read before the stop is kept, nothing after it.
-TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
+TEST_F(ScanTest, AStopInsideAnArchiveEndsItAtOnce) {
   struct Case {
     const char* name;
-    std::uint32_t message;
-    std::uintptr_t wParam;
+    std::function<void()> message;
   };
-  const Case cases[] = {
-      {"OK", platform::WM_COMMAND, platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED)},
-      {"the close box", platform::WM_CLOSE, 0},
-  };
+  const Case cases[] = {{"OK", Ok()}, {"the close box", Close()}};
   constexpr int kEntries = 100;
   ziptest::Archive archive;
   for (int i = 0; i < kEntries; ++i) archive.Add("e" + std::to_string(i) + ".txt", "x", 0);
@@ -205,38 +201,38 @@ TEST_F(ScanDialogTest, AStopInsideAnArchiveEndsItAtOnce) {
   SelectDrive(drive.letter());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dialog.m_stop = 0;
+    scan.m_stop = 0;
     LookAtEveryEntry();
     // Posted at the third reading of the clock inside the archive, and taken
     // in the look of that same reading.
     int readingsInArchive = 0;
     int statsAtStop = -1;
-    dialog.step = [&] {
+    step = [&] {
       ExtensionStat stat{};
-      statsAtStop = dialog.m_stats.Lookup(u".txt", stat) ? static_cast<int>(stat.occurrences) : 0;
+      statsAtStop = scan.m_stats.Lookup(u".txt", stat) ? static_cast<int>(stat.occurrences) : 0;
     };
     clock.OnEachReading([&] {
-      if (dialog.m_zipCount == 0 || ++readingsInArchive != 3) return;
-      platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
-      platform::PostMessageW(dialog.m_hWnd, c.message, c.wParam, 0);
+      if (scan.m_zipCount == 0 || ++readingsInArchive != 3) return;
+      Post(Step());
+      Post(c.message);
     });
 
-    dialog.OnStart();
+    Start();
     clock.OnEachReading(nullptr);
-    dialog.step = nullptr;
+    step = nullptr;
 
     EXPECT_GT(statsAtStop, 0) << "entries read when the window was looked at";
     EXPECT_LT(statsAtStop, kEntries / 2) << "entries read when the window was looked at";
     ExtensionStat stat{};
-    ASSERT_TRUE(dialog.m_stats.Lookup(u".txt", stat));
+    ASSERT_TRUE(scan.m_stats.Lookup(u".txt", stat));
     EXPECT_EQ(stat.occurrences, static_cast<std::uint64_t>(statsAtStop)) << "entries read after the stop";
-    EXPECT_EQ(dialog.m_stop, 1);
+    EXPECT_EQ(scan.m_stop, 1);
   }
 }
 
 // While the analysis waits for a local header still being read, it looks at
 // the window by the walk's clock: OK is answered with the read in flight.
-TEST_F(ScanDialogTest, OkIsAnsweredWhileAHeaderIsStillBeingRead) {
+TEST_F(ScanTest, OkIsAnsweredWhileAHeaderIsStillBeingRead) {
   ziptest::Archive archive;
   // No two local headers, nor the first and the directory, share a window.
   for (int i = 0; i < 8; ++i) archive.Add("photo" + std::to_string(i) + ".jpg", std::string(70 * 1024, 'p'), 0);
@@ -249,27 +245,26 @@ TEST_F(ScanDialogTest, OkIsAnsweredWhileAHeaderIsStillBeingRead) {
   LookAtEveryEntry();
   bool posted = false;
   std::uint64_t waitingAtLook = 0;
-  dialog.step = [&] {
+  step = [&] {
     waitingAtLook = held.waiting();
     held.Release();
   };
   clock.OnEachReading([&] {
     if (posted || held.waiting() == 0) return;
     posted = true;
-    platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
-    platform::PostMessageW(dialog.m_hWnd, platform::WM_COMMAND,
-                           platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED), 0);
+    Post(Step());
+    Post(Ok());
   });
 
-  dialog.OnStart();
+  Start();
   clock.OnEachReading(nullptr);
-  dialog.step = nullptr;
+  step = nullptr;
 
   EXPECT_GT(waitingAtLook, 0u) << "reads held when the window was looked at";
   EXPECT_EQ(held.overheld(), 0u) << "a read waited a minute for a look at the window";
-  EXPECT_EQ(dialog.m_stop, 1);
+  EXPECT_EQ(scan.m_stop, 1);
   ExtensionStat stat{};
-  EXPECT_FALSE(dialog.m_stats.Lookup(u".jpg", stat)) << stat.occurrences << " entries read";
+  EXPECT_FALSE(scan.m_stats.Lookup(u".jpg", stat)) << stat.occurrences << " entries read";
 }
 
 TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) {
@@ -280,7 +275,7 @@ TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) 
   big.declaredUncompressed = 6ull << 30;
   PutArchive(u"big.zip", archive);
 
-  dialog.AnalyzeArchive(drive.path(u"big.zip").c_str());
+  scan.AnalyzeArchive(drive.path(u"big.zip").c_str());
 
   EXPECT_EQ(Stat(u".iso").totalSize, 6ull << 30);
   EXPECT_FLOAT_EQ(Stat(u".iso").averageRatio, 0.5f);
@@ -288,7 +283,7 @@ TEST_F(ArchiveAnalysisTest, SizesOfFourGibibytesAndMoreEnterWithTheirTrueValue) 
 
 // A scan of a drive holding stored archives from Info-ZIP, 7-Zip and Python's
 // zipfile, from Start to the report's bytes.
-class ToolArchiveScanTest : public ScanDialogTest {
+class ToolArchiveScanTest : public ScanTest {
  protected:
   static std::string Fixture(const std::string& file) {
     std::string path = std::string(QUORBEL_TOOL_FIXTURES) + "/" + file;
@@ -313,7 +308,7 @@ TEST_F(ToolArchiveScanTest, WritesOneRowPerExtensionInTheTablesOrder) {
   drive.MakeFile(u"unrelated.txt", "not in any archive");
   SelectDrive(drive.letter());
 
-  dialog.OnStart();
+  Start();
 
   // Each tree holds readme.txt (12400), a.b.c.tar.gz (4002), docs/noise.bin
   // (70000), docs/보고서.html (850), an empty file and two folders. .bin and
@@ -327,10 +322,10 @@ TEST_F(ToolArchiveScanTest, WritesOneRowPerExtensionInTheTablesOrder) {
       "<tr><td>.txt</td><td>100.000000%</td><td>3</td><td>37200</td></tr>\r\n"
       "</table>";
   std::string report;
-  ASSERT_TRUE(platform::testing::ReadWholeFile(dialog.m_reportPath.str(), &report));
+  ASSERT_TRUE(platform::testing::ReadWholeFile(scan.m_reportPath.str(), &report));
   EXPECT_EQ(report, expected);
-  EXPECT_EQ(dialog.m_zipCount, 3);
-  EXPECT_EQ(dialog.m_fileCount, 4);
+  EXPECT_EQ(scan.m_zipCount, 3);
+  EXPECT_EQ(scan.m_fileCount, 4);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"});
 }
 
@@ -347,16 +342,15 @@ TEST_F(ToolArchiveScanTest, OkDuringTheWalkReportsWhatWasGatheredSoFar) {
   LookAtEveryEntry();
   bool posted = false;
   clock.OnEachReading([&] {
-    if (posted || dialog.m_zipCount < 3) return;
+    if (posted || scan.m_zipCount < 3) return;
     posted = true;
-    platform::PostMessageW(dialog.m_hWnd, platform::WM_COMMAND,
-                           platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED), 0);
+    Post(Ok());
   });
 
-  dialog.OnStart();
+  Start();
   clock.OnEachReading(nullptr);
 
-  EXPECT_EQ(dialog.m_zipCount, 3);
+  EXPECT_EQ(scan.m_zipCount, 3);
   const std::string expected =
       "<table border=1><tr><td>Extension</td><td>Average Compress Ratio</td><td>Occurance</td>"
       "<td>Total Real File Size</td></tr>"
@@ -366,7 +360,7 @@ TEST_F(ToolArchiveScanTest, OkDuringTheWalkReportsWhatWasGatheredSoFar) {
       "<tr><td>.txt</td><td>100.000000%</td><td>2</td><td>24800</td></tr>\r\n"
       "</table>";
   std::string report;
-  ASSERT_TRUE(platform::testing::ReadWholeFile(dialog.m_reportPath.str(), &report));
+  ASSERT_TRUE(platform::testing::ReadWholeFile(scan.m_reportPath.str(), &report));
   EXPECT_EQ(report, expected);
   EXPECT_TRUE(boxes.texts().empty());
 }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "WalkStep.h"
+#include "NativePath.h"
+#include "ScanFixture.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
 #include "platform/UniqueHandle.h"
@@ -60,7 +61,7 @@ class DriveLostTest : public StepScanTest {
   std::u16string ShortageText() const {
     CString text;
     text.LoadString(IDS_REPORT_NO_MEMORY);
-    return text.str() + u"\r\n" + dialog.m_reportPath.str();
+    return text.str() + u"\r\n" + scan.m_reportPath.str();
   }
 
   // How many files the root lists before its first folder: the listing's
@@ -133,29 +134,28 @@ TEST_F(DriveLostTest, ADriveMovedAwayMidWalkEndsWithItsBoxAndAReportOfWhatWasRea
   MakeTenFolders(true);
   SelectDrive(drive.letter());
   bool moved = false;
-  dialog.step = [&] {
+  view.atEveryLook = [&] {
     // Five files into the third folder: its listing is read already.
-    if (moved || dialog.m_fileCount < 25) return;
+    if (moved || scan.m_fileCount < 25) return;
     MoveDriveAway();
     moved = true;
   };
-  dialog.StartStepping();
 
-  dialog.OnStart();
-  dialog.step = nullptr;
+  Start();
+  view.atEveryLook = nullptr;
 
   ASSERT_TRUE(moved);
   // The look at the window that moved it asks the drive too, and finds it
   // gone: nothing more of the third folder's listing is counted.
-  EXPECT_EQ(dialog.m_fileCount, 25);
+  EXPECT_EQ(scan.m_fileCount, 25);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
   // Written from what was gathered: the archives of two folders, or three
   // where the third one's came before the drive went.
   std::string report;
-  ASSERT_TRUE(ReadWholeFile(dialog.m_reportPath.str(), &report));
-  EXPECT_EQ(Rows(report), static_cast<std::size_t>(dialog.m_stats.GetCount()));
-  EXPECT_GE(dialog.m_stats.GetCount(), 2);
-  EXPECT_LE(dialog.m_stats.GetCount(), 3);
+  ASSERT_TRUE(ReadWholeFile(scan.m_reportPath.str(), &report));
+  EXPECT_EQ(Rows(report), static_cast<std::size_t>(scan.m_stats.GetCount()));
+  EXPECT_GE(scan.m_stats.GetCount(), 2);
+  EXPECT_LE(scan.m_stats.GetCount(), 3);
 }
 
 // Once the walk has found the drive gone, at the look at the window in which
@@ -175,20 +175,19 @@ TEST_F(DriveLostTest, NothingIsCountedOnceTheWalkHasFoundTheDriveGone) {
   std::filesystem::path away = native;
   away += "-away";
   bool moved = false;
-  dialog.step = [&] {
+  view.atEveryLook = [&] {
     // At the first entry: the root's listing is read, nothing else.
     if (moved) return;
     std::filesystem::rename(native, away);
     moved = true;
   };
-  dialog.StartStepping();
 
-  dialog.OnStart();
-  dialog.step = nullptr;
+  Start();
+  view.atEveryLook = nullptr;
   if (moved) std::filesystem::rename(away, native);
 
   ASSERT_TRUE(moved);
-  EXPECT_EQ(dialog.m_fileCount, 0) << counted << " files come before the first folder";
+  EXPECT_EQ(scan.m_fileCount, 0) << counted << " files come before the first folder";
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
 }
 
@@ -202,28 +201,27 @@ TEST_F(DriveLostTest, AShortageInAWalkWhoseDriveWentIsSaidAsTheShortage) {
   away += "-away";
   constexpr std::size_t kHungryBytes = 16 * 1024 * 1024;
   bool moved = false;
-  dialog.step = [&] {
-    if (moved || dialog.m_fileCount < 25) return;
+  view.atEveryLook = [&] {
+    if (moved || scan.m_fileCount < 25) return;
     std::filesystem::rename(native, away);
     moved = true;
     // A handler that finds no memory: the walk goes on, the scan is told.
     std::vector<char> block(kHungryBytes);
     block[0] = 1;
   };
-  dialog.StartStepping();
 
   testing_memory::FailAllocationsFrom(kHungryBytes);
-  dialog.OnStart();
+  Start();
   testing_memory::StopFailingAllocations();
-  dialog.step = nullptr;
+  view.atEveryLook = nullptr;
   if (moved) std::filesystem::rename(away, native);
 
   ASSERT_TRUE(moved);
   ASSERT_TRUE(testing_memory::AnAllocationFailed());
-  EXPECT_EQ(dialog.m_fileCount, 25);
+  EXPECT_EQ(scan.m_fileCount, 25);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ShortageText()});
   std::string report;
-  ASSERT_TRUE(ReadWholeFile(dialog.m_reportPath.str(), &report));
+  ASSERT_TRUE(ReadWholeFile(scan.m_reportPath.str(), &report));
   EXPECT_EQ(report.size(), 0u);
 }
 
@@ -234,26 +232,25 @@ TEST_F(DriveLostTest, FoldersThatCannotBeListedOrGoAwayWhileTheDriveStaysAreSile
   drive.MakeNativeFolder("dots.");
   SelectDrive(drive.letter());
   bool moved = false;
-  dialog.step = [&] {
+  view.atEveryLook = [&] {
     // Every ten folders move once the first is being walked: that one's
     // listing is read, the others no longer list.
-    if (moved || dialog.m_fileCount < 5 || dialog.m_fileCount > 10) return;
+    if (moved || scan.m_fileCount < 5 || scan.m_fileCount > 10) return;
     for (int folder = 0; folder < 10; ++folder) {
       const std::string name = "d" + std::to_string(folder);
       std::filesystem::rename(Native(drive, name), Native(drive, name + "-moved"));
     }
     moved = true;
   };
-  dialog.StartStepping();
 
-  dialog.OnStart();
-  dialog.step = nullptr;
+  Start();
+  view.atEveryLook = nullptr;
 
   ASSERT_TRUE(moved);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"});
   // The root's archive and the first folder's ten files.
-  EXPECT_EQ(dialog.m_fileCount, 11);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(scan.m_fileCount, 11);
+  EXPECT_EQ(scan.m_stats.GetCount(), 1);
 }
 
 // What Wine gives for a failing Linux file system: EIO on a listing, and
@@ -298,13 +295,13 @@ TEST_F(DriveLostTest, AListingThatFailsOnTheDriveOrBreaksOffAfterTheDriveWentEnd
   SelectDrive(drive.letter());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::testing::MessageBoxRecorder seen;
+    boxes.Clear();
     std::optional<ListingFails> fault;
     fault.emplace(c.root ? drive.root() : drive.path(u"d"), c.entries, c.error, [&] {
       if (c.driveGoes) MoveDriveAway();
     });
 
-    dialog.OnStart();
+    Start();
 
     EXPECT_EQ(fault->failures(), 1u);
     fault.reset();
@@ -316,11 +313,11 @@ TEST_F(DriveLostTest, AListingThatFailsOnTheDriveOrBreaksOffAfterTheDriveWentEnd
                                : c.box == Case::kTold   ? FinishedNotRead(1, 0)
                                : c.box == Case::kLost   ? LostText(drive.root())
                                                         : UnreadText(drive.root());
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{box});
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{box});
     if ((c.box == Case::kFinished || c.box == Case::kTold) && !c.root) {
       // The root's five, and what the folder gave before it broke off.
-      EXPECT_GE(dialog.m_fileCount, 5);
-      EXPECT_LE(dialog.m_fileCount, 6);
+      EXPECT_GE(scan.m_fileCount, 5);
+      EXPECT_LE(scan.m_fileCount, 6);
     }
   }
 }
@@ -355,20 +352,20 @@ TEST_F(DriveLostTest, AnArchiveThatTheDriveFailsToGiveEndsTheScanAndADamagedOneD
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::testing::MessageBoxRecorder seen;
+    boxes.Clear();
     std::optional<ReadsFail> reads;
     std::optional<OpensFail> opens;
     if (c.fault == Fault::kReads) reads.emplace(c.error);
     if (c.fault == Fault::kOpens) opens.emplace(u"a.zip", c.error);
 
-    dialog.OnStart();
+    Start();
 
     const std::u16string box = c.lost          ? LostText(drive.root())
                                : c.notRead > 0 ? FinishedNotRead(0, c.notRead)
                                                : kFinished;
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{box});
-    EXPECT_EQ(dialog.m_stats.GetCount(), c.rows);
-    EXPECT_EQ(dialog.m_archivesNotRead, c.notRead);
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{box});
+    EXPECT_EQ(scan.m_stats.GetCount(), c.rows);
+    EXPECT_EQ(scan.m_archivesNotRead, c.notRead);
   }
 }
 
@@ -382,14 +379,14 @@ TEST_F(DriveLostTest, AnEntryReadThatFailsOnTheDriveEndsTheScan) {
   {
     // The open reads the archive's tail; the first entry's header lies before it.
     ReadsFail fault(platform::ERROR_CRC, 1);
-    dialog.OnStart();
+    Start();
     EXPECT_EQ(fault.failures(), 1u);
   }
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
-  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
-  dialog.OnStart();
+  EXPECT_EQ(scan.m_stats.GetCount(), 0);
+  Start();
   EXPECT_EQ(boxes.texts().back(), kFinished);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 2);
+  EXPECT_EQ(scan.m_stats.GetCount(), 2);
 }
 
 // An entry read that fails on its own while the drive stays: the archive is
@@ -404,11 +401,11 @@ TEST_F(DriveLostTest, AnArchiveWhoseReadFailsOnItsOwnIsToldOnceAndReadNoFurther)
   SelectDrive(drive.letter());
   {
     ReadsFail fault(kGenFailure, 1);
-    dialog.OnStart();
+    Start();
     EXPECT_EQ(fault.failures(), 1u);
   }
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{FinishedNotRead(0, 1)});
-  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+  EXPECT_EQ(scan.m_stats.GetCount(), 0);
 }
 
 // A drive taken away while an archive is read, whose open handle still reads:
@@ -419,17 +416,16 @@ TEST_F(DriveLostTest, ALookInsideAnArchiveFindsTheDriveGone) {
   for (int i = 0; i < 100; ++i) archive.Add("entry.e" + std::to_string(i), "some data");
   drive.MakeFile(u"a.zip", archive.Build());
   SelectDrive(drive.letter());
-  dialog.step = [&] {
-    if (!away_ && dialog.m_zipCount == 1) MoveDriveAway();
+  view.atEveryLook = [&] {
+    if (!away_ && scan.m_zipCount == 1) MoveDriveAway();
   };
-  dialog.StartStepping();
 
-  dialog.OnStart();
-  dialog.step = nullptr;
+  Start();
+  view.atEveryLook = nullptr;
 
   ASSERT_TRUE(away_);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
-  EXPECT_LT(dialog.m_stats.GetCount(), 100);
+  EXPECT_LT(scan.m_stats.GetCount(), 100);
 }
 
 // One folder of forty archives, the drive moved away as the first is opened,
@@ -443,12 +439,12 @@ TEST_F(DriveLostTest, ArchivesThatCannotBeOpenedOnceTheDriveWentEndTheScan) {
     if (!away_) MoveDriveAway();
   });
 
-  dialog.OnStart();
+  Start();
 
   ASSERT_TRUE(away_);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
-  EXPECT_EQ(dialog.m_zipCount, 1);
-  EXPECT_EQ(dialog.m_archivesNotRead, 0);
+  EXPECT_EQ(scan.m_zipCount, 1);
+  EXPECT_EQ(scan.m_archivesNotRead, 0);
 }
 
 // Another folder put at the drive's path, as an unmounted drive leaves its
@@ -457,20 +453,19 @@ TEST_F(DriveLostTest, ArchivesThatCannotBeOpenedOnceTheDriveWentEndTheScan) {
 TEST_F(DriveLostTest, AnotherFolderInTheDrivesPlaceIsALostDrive) {
   MakeTenFolders(false);
   SelectDrive(drive.letter());
-  dialog.step = [&] {
-    if (away_ || dialog.m_fileCount < 15) return;
+  view.atEveryLook = [&] {
+    if (away_ || scan.m_fileCount < 15) return;
     MoveDriveAway();
     std::filesystem::create_directory(Native(drive));
   };
-  dialog.StartStepping();
 
-  dialog.OnStart();
-  dialog.step = nullptr;
+  Start();
+  view.atEveryLook = nullptr;
 
   ASSERT_TRUE(away_);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
   // Found at the look at the window in which it went.
-  EXPECT_EQ(dialog.m_fileCount, 15);
+  EXPECT_EQ(scan.m_fileCount, 15);
 }
 
 // The same folders at the letter, which list without fail, are not the same
@@ -486,10 +481,10 @@ TEST_F(DriveLostTest, AnotherDriveWithTheSameFoldersIsFoundAtTheEndOfTheWalk) {
     for (int file = 0; file < 3; ++file) std::ofstream(Native(drive, "r" + std::to_string(file) + ".txt"));
   });
 
-  dialog.OnStart();
+  Start();
 
   ASSERT_EQ(swapped.failures(), 1u);
-  EXPECT_EQ(dialog.m_fileCount, 3);
+  EXPECT_EQ(scan.m_fileCount, 3);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{LostText(drive.root())});
 }
 

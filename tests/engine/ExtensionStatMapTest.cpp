@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/ExtensionStatMap.h"
-#include "platform/MemoryShortage.h"
 #include "support/AllocationFault.h"
 
 namespace {
@@ -401,7 +400,7 @@ TEST(ExtensionStatMap, RunningOutOfMemoryLeavesOutNewKeysOnly) {
 }
 
 // Walking the table takes no memory: with every allocation failing, the rows
-// come whole and in order, and nothing is noted short.
+// come whole and in order, and the table is not short.
 TEST(ExtensionStatMap, AWalkWithoutMemoryGivesEveryRow) {
   ExtensionStatMap map;
   ChainModel model;
@@ -409,7 +408,6 @@ TEST(ExtensionStatMap, AWalkWithoutMemoryGivesEveryRow) {
     map.Update(Numbered(u".k", i).c_str(), 1, 10);
     model.Update(Numbered(u".k", i), 10);
   }
-  platform::ForgetMemoryShortage();
   std::vector<std::u16string> keys;
   keys.reserve(40);
   CString key;
@@ -420,7 +418,6 @@ TEST(ExtensionStatMap, AWalkWithoutMemoryGivesEveryRow) {
     keys.push_back(key.str());
   }
   testing_memory::StopFailingAllocations();
-  EXPECT_FALSE(platform::MemoryRanShort());
   EXPECT_FALSE(map.OutOfMemory());
   EXPECT_EQ(keys.size(), 40u);
   ExpectSameRows(map, model);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScanDialogFixture.h"
+#include "ScanFixture.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
 #include "platform/UniqueHandle.h"
@@ -20,10 +20,10 @@ namespace {
 using platform::testing::ReadWholeFile;
 using platform::testing::WriteWholeFile;
 
-class FailingDriveTest : public ScanDialogTest {
+class FailingDriveTest : public ScanTest {
  protected:
   void SetUp() override {
-    ScanDialogTest::SetUp();
+    ScanTest::SetUp();
     const char* folder = std::getenv("QUORBEL_FAILING_DRIVE");
     if (!folder || !*folder)
       GTEST_SKIP() << "needs a failing drive: ctest -R engine_tests.failing_drive mounts one";
@@ -41,7 +41,7 @@ class FailingDriveTest : public ScanDialogTest {
 
   void TearDown() override {
     if (!IsSkipped()) Plant("");
-    ScanDialogTest::TearDown();
+    ScanTest::TearDown();
   }
 
   static std::string Archive(const std::string& key) {
@@ -218,10 +218,10 @@ TEST_F(FailingDriveTest, TheScanPassesOverTellsOrLosesTheDriveAsTheErrorSays) {
   SelectDrive(drive.letter());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    platform::testing::MessageBoxRecorder seen;
+    boxes.Clear();
     Plant(c.fault);
 
-    dialog.OnStart();
+    Start();
 
     const int struck = Struck();
     Plant("");
@@ -231,18 +231,18 @@ TEST_F(FailingDriveTest, TheScanPassesOverTellsOrLosesTheDriveAsTheErrorSays) {
                                                  : u"Finished";
     if (c.foldersNotRead != 0 || c.archivesNotRead != 0)
       box += u"\r\n" + NotReadLine(c.foldersNotRead, c.archivesNotRead);
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{box});
-    EXPECT_EQ(dialog.m_foldersNotRead, c.foldersNotRead);
-    EXPECT_EQ(dialog.m_archivesNotRead, c.archivesNotRead);
-    EXPECT_EQ(dialog.m_fileCount, c.files);
-    EXPECT_EQ(dialog.m_stats.GetCount(), c.rows);
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{box});
+    EXPECT_EQ(scan.m_foldersNotRead, c.foldersNotRead);
+    EXPECT_EQ(scan.m_archivesNotRead, c.archivesNotRead);
+    EXPECT_EQ(scan.m_fileCount, c.files);
+    EXPECT_EQ(scan.m_stats.GetCount(), c.rows);
   }
   // With no fault the whole drive is read.
-  platform::testing::MessageBoxRecorder seen;
-  dialog.OnStart();
-  EXPECT_EQ(seen.texts(), std::vector<std::u16string>{u"Finished"});
-  EXPECT_EQ(dialog.m_fileCount, 5);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 2);
+  boxes.Clear();
+  Start();
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"});
+  EXPECT_EQ(scan.m_fileCount, 5);
+  EXPECT_EQ(scan.m_stats.GetCount(), 2);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ScanDialogFixture.h"
-#include "WalkStep.h"
+#include "NativePath.h"
+#include "ScanFixture.h"
 #include "platform/testing/FixtureDrive.h"
 #include "support/ZipBuilder.h"
 
@@ -43,14 +43,14 @@ std::string ArchiveWithKey(const std::string& key) {
   return archive.Build();
 }
 
-class LongPathWalkTest : public ScanDialogTest {
+class LongPathWalkTest : public ScanTest {
  protected:
   std::vector<std::string> KeysRead() const {
     std::vector<std::string> keys;
-    for (auto position = dialog.m_stats.GetStartPosition(); position;) {
+    for (auto position = scan.m_stats.GetStartPosition(); position;) {
       CString key;
       ExtensionStat stat;
-      dialog.m_stats.GetNextAssoc(position, key, stat);
+      scan.m_stats.GetNextAssoc(position, key, stat);
       keys.push_back(Utf8(key.str()));
     }
     std::sort(keys.begin(), keys.end());
@@ -86,10 +86,10 @@ TEST_F(LongPathWalkTest, FoldersPastTheClassicLimitAreWalkedAndTheirArchivesRead
   std::sort(expected.begin(), expected.end());
   OpenReportAsAScanDoes();
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_fileCount, files);
-  EXPECT_EQ(dialog.m_zipCount, files / 2);
+  EXPECT_EQ(scan.m_fileCount, files);
+  EXPECT_EQ(scan.m_zipCount, files / 2);
   EXPECT_EQ(KeysRead(), expected);
 }
 
@@ -104,14 +104,14 @@ TEST_F(LongPathWalkTest, AHangulTreePastTheLimitIsWalkedAndShownByItsRealPath) {
   ASSERT_GT(drive.path(deepest).size(), 350u);
   OpenReportAsAScanDoes();
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_fileCount, 2);
+  EXPECT_EQ(scan.m_fileCount, 2);
   EXPECT_EQ(KeysRead(), std::vector<std::string>{".hwp"});
   // The deepest folder holds no folder: its parent is the last one shown,
   // by its path as the user knows it, however long.
-  EXPECT_EQ(Text(dialog.m_staticFolder), drive.path(holder));
-  EXPECT_EQ(Text(dialog.m_staticScannedFile), Utf16("압축.zip"));
+  EXPECT_EQ(Text(ProgressText::kFolder), drive.path(holder));
+  EXPECT_EQ(Text(ProgressText::kScannedFile), Utf16("압축.zip"));
 }
 
 class DeepWalkTest : public StepScanTest {
@@ -150,17 +150,16 @@ TEST_F(DeepWalkTest, ATreeOfOneLetterFoldersAsDeepAsThePlatformListsIsWalkedOnAS
   // Where the frames of the step's calls lie, from the shallowest level to
   // the deepest: a walk that recursed would take kilobytes a level.
   std::uintptr_t lowest = UINTPTR_MAX, highest = 0;
-  dialog.step = [&] {
+  view.atEveryLook = [&] {
     const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     lowest = std::min(lowest, frame);
     highest = std::max(highest, frame);
   };
-  dialog.StartStepping();
-  dialog.ScanFolder(drive.root().c_str());
-  dialog.step = nullptr;
+  scan.ScanFolder(drive.root().c_str());
+  view.atEveryLook = nullptr;
 
-  EXPECT_EQ(dialog.m_fileCount, 2);
-  EXPECT_EQ(dialog.m_staticFolder.GetWindowText().str(), drive.path(holder));
+  EXPECT_EQ(scan.m_fileCount, 2);
+  EXPECT_EQ(Text(ProgressText::kFolder), drive.path(holder));
   ASSERT_NE(highest, 0u);
   EXPECT_LT(highest - lowest, 16u * 1024)
       << "the stack grew by " << (highest - lowest) << " bytes over " << depth << " levels";

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ScanDialogFixture.h"
-#include "WalkStep.h"
+#include "NativePath.h"
+#include "ScanFixture.h"
 #include "platform/testing/FixtureDrive.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct Shown {
   int fileCount, zipCount;
 };
 
-class ProgressPacingTest : public ScanDialogTest {
+class ProgressPacingTest : public ScanTest {
  protected:
   // Five folders under the root, each with three text files and "k.zip":
   // whatever the listing's order, the last folder shown is the root and the
@@ -34,30 +34,30 @@ class ProgressPacingTest : public ScanDialogTest {
   }
 
   Shown Now() const {
-    return {Text(dialog.m_staticTotalFiles),
-            Text(dialog.m_staticZipCount),
-            Text(dialog.m_staticScannedFile),
-            Text(dialog.m_staticFolder),
-            dialog.m_fileCount,
-            dialog.m_zipCount};
+    return {Text(ProgressText::kTotalFiles),
+            Text(ProgressText::kZipCount),
+            Text(ProgressText::kScannedFile),
+            Text(ProgressText::kFolder),
+            scan.m_fileCount,
+            scan.m_zipCount};
   }
 
   // What the texts must show once the counters stand where they do.
   Shown Final() const {
-    return {Utf16(std::to_string(dialog.m_fileCount)),
-            Utf16(std::to_string(dialog.m_zipCount)),
-            dialog.m_zipCount > 0 ? u"k.zip" : u"",
-            dialog.m_fileCount > 0 ? drive.root() : u"",
-            dialog.m_fileCount,
-            dialog.m_zipCount};
+    return {Utf16(std::to_string(scan.m_fileCount)),
+            Utf16(std::to_string(scan.m_zipCount)),
+            scan.m_zipCount > 0 ? u"k.zip" : u"",
+            scan.m_fileCount > 0 ? drive.root() : u"",
+            scan.m_fileCount,
+            scan.m_zipCount};
   }
 
   // An earlier scan's figures, which Start must not leave on show.
   void ShowStaleTexts() {
-    dialog.m_staticTotalFiles.SetWindowText(u"77");
-    dialog.m_staticZipCount.SetWindowText(u"4");
-    dialog.m_staticScannedFile.SetWindowText(u"earlier.zip");
-    dialog.m_staticFolder.SetWindowText(u"Q:\\earlier");
+    view.ShowProgress(ProgressText::kTotalFiles, u"77");
+    view.ShowProgress(ProgressText::kZipCount, u"4");
+    view.ShowProgress(ProgressText::kScannedFile, u"earlier.zip");
+    view.ShowProgress(ProgressText::kFolder, u"Q:\\earlier");
   }
 };
 
@@ -73,20 +73,20 @@ TEST_F(ProgressPacingTest, AClockThatNeverMovesShowsTheTextsAtStartAndWhenTheWal
   SelectDrive(drive.letter());
   ShowStaleTexts();
   // Nor is the window looked at.
-  platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kProbe, 0, 0);
+  Post(Probe());
   std::vector<Shown> during;
   clock.OnEachReading([&] { during.push_back(Now()); });
   Shown atBox{};
   bool probedAtBox = true;
   boxes.WhenShown([&] {
     atBox = Now();
-    probedAtBox = dialog.seen.probed;
+    probedAtBox = seen.probed;
   });
 
-  dialog.OnStart();
+  Start();
   boxes.WhenShown(nullptr);
 
-  ASSERT_EQ(dialog.m_fileCount, 20);
+  ASSERT_EQ(scan.m_fileCount, 20);
   ASSERT_GE(during.size(), 20u) << "the walk reads the clock at every entry";
   for (std::size_t i = 0; i < during.size(); ++i) {
     SCOPED_TRACE("reading " + std::to_string(i));
@@ -105,7 +105,7 @@ TEST_F(ProgressPacingTest, TheTextsAreShownOnceTheIntervalHasPassed) {
     int mostFilesUnshown;  // counted but not yet shown at any reading
     bool someUnshown;      // at some reading
   };
-  const std::uint64_t interval = CQuorbelDlg::kProgressInterval;
+  const std::uint64_t interval = Scan::kProgressInterval;
   const Case cases[] = {
       {"past the interval at every entry", interval, 0, false},
       {"just short of it", interval - 1, 1, true},
@@ -118,10 +118,10 @@ TEST_F(ProgressPacingTest, TheTextsAreShownOnceTheIntervalHasPassed) {
     std::vector<Shown> during;
     clock.OnEachReading([&] { during.push_back(Now()); });
 
-    dialog.OnStart();
+    Start();
     clock.OnEachReading(nullptr);
 
-    ASSERT_EQ(dialog.m_fileCount, 20);
+    ASSERT_EQ(scan.m_fileCount, 20);
     ASSERT_GE(during.size(), 20u);
     bool someUnshown = false;
     for (std::size_t i = 0; i < during.size(); ++i) {
@@ -161,39 +161,38 @@ TEST_F(ProgressPacingTest, EveryWayTheWalkEndsLeavesItsFinalFiguresOnShow) {
   away += "-away";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::testing::MessageBoxRecorder seen;
     SelectDrive(c.end == End::kDriveUnread ? platform::testing::UnmappedDriveLetter() : drive.letter());
     ShowStaleTexts();
     // In the second folder walked, its listing read.
     const bool midWalk = c.end == End::kStopped || c.end == End::kDriveLost || c.end == End::kOutOfMemory;
     bool done = false;
     clock.OnEachReading([&] {
-      if (!midWalk || done || dialog.m_fileCount < 6) return;
+      if (!midWalk || done || scan.m_fileCount < 6) return;
       done = true;
-      if (c.end == End::kStopped) dialog.m_stop = 1;
+      if (c.end == End::kStopped) scan.m_stop = 1;
       if (c.end == End::kDriveLost) std::filesystem::rename(native, away);
       if (c.end == End::kOutOfMemory) throw std::bad_alloc();
     });
     Shown atBox{};
     bool boxShown = false;
-    seen.WhenShown([&] {
+    boxes.WhenShown([&] {
       boxShown = true;
       atBox = Now();
     });
 
-    dialog.OnStart();
+    Start();
     clock.OnEachReading(nullptr);
-    seen.WhenShown(nullptr);
+    boxes.WhenShown(nullptr);
     if (c.end == End::kDriveLost && done) std::filesystem::rename(away, native);
-    dialog.m_stop = 0;
+    scan.m_stop = 0;
 
     EXPECT_EQ(done, midWalk);
     ASSERT_EQ(boxShown, c.box);
     if (c.end == End::kFinished) {
-      EXPECT_EQ(dialog.m_fileCount, 20);
+      EXPECT_EQ(scan.m_fileCount, 20);
     }
     if (c.end == End::kDriveUnread) {
-      EXPECT_EQ(dialog.m_fileCount, 0);
+      EXPECT_EQ(scan.m_fileCount, 0);
     }
     ExpectShows(c.box ? atBox : Now(), Final());
   }
@@ -206,19 +205,19 @@ TEST_F(ProgressPacingTest, AStreamOfMessagesDoesNotHoldTheWalk) {
   SelectDrive(drive.letter());
   LookAtEveryEntry();
   int handled = 0;
-  dialog.step = [&] {
+  step = [&] {
     // Without a bound the walk would never get past its first look.
-    if (++handled > 100000) dialog.m_stop = 1;
-    platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
+    if (++handled > 100000) scan.m_stop = 1;
+    Post(Step());
   };
-  platform::PostMessageW(dialog.m_hWnd, ProbeDialog::kStep, 0, 0);
+  Post(Step());
 
-  dialog.OnStart();
-  dialog.step = nullptr;
+  Start();
+  step = nullptr;
 
-  EXPECT_EQ(dialog.m_stop, 0) << "held at one look for " << handled << " messages";
-  EXPECT_EQ(dialog.m_fileCount, 20);
-  EXPECT_LE(handled, static_cast<int>(clock.readings()) * CQuorbelDlg::kMessagesPerLook);
+  EXPECT_EQ(scan.m_stop, 0) << "held at one look for " << handled << " messages";
+  EXPECT_EQ(scan.m_fileCount, 20);
+  EXPECT_LE(handled, static_cast<int>(clock.readings()) * Scan::kMessagesPerLook);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/QuorbelDlg.h"
+#include "ScanFixture.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
@@ -42,12 +42,12 @@ class ReportFile : public ::testing::Test {
   void SetUp() override { path_ = MakeScratchFolder() + u"\\Quorbel.html"; }
 
   // Opens the report as Start does, writes it, closes it and reads it back.
-  std::string Write(CQuorbelDlg& dialog) {
-    dialog.m_reportFile.reset(
+  std::string Write(Scan& scan) {
+    scan.m_reportFile.reset(
         CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    EXPECT_TRUE(dialog.m_reportFile);
-    EXPECT_EQ(dialog.WriteReport(), ScanEnd::kFinished);
-    dialog.m_reportFile.reset();
+    EXPECT_TRUE(scan.m_reportFile);
+    EXPECT_EQ(scan.WriteReport(), ScanEnd::kFinished);
+    scan.m_reportFile.reset();
     std::string bytes;
     EXPECT_TRUE(ReadWholeFile(path_, &bytes));
     return bytes;
@@ -74,8 +74,9 @@ TEST_P(NoItemsReport, IsTheTextAloneInTheUsersLanguage) {
     GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex << c.language;
   if (!UseSystemCodePage(c.codePage))
     GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not " << c.codePage;
-  CQuorbelDlg dialog;
-  EXPECT_EQ(Write(dialog), c.bytes);
+  LoneScan lone;
+  Scan& scan = lone.scan;
+  EXPECT_EQ(Write(scan), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,11 +108,12 @@ TEST_P(OneRowReport, IsHeaderRowFooter) {
     GTEST_SKIP() << "the UI language of this run (under Wine: its locale) is not 0x" << std::hex << c.language;
   if (!UseSystemCodePage(c.codePage))
     GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not " << c.codePage;
-  CQuorbelDlg dialog;
-  dialog.m_stats.Update(u".txt", 50, 200);
-  dialog.m_stats.Update(u".txt", 100, 100);
+  LoneScan lone;
+  Scan& scan = lone.scan;
+  scan.m_stats.Update(u".txt", 50, 200);
+  scan.m_stats.Update(u".txt", 100, 100);
 
-  const std::string bytes = Write(dialog);
+  const std::string bytes = Write(scan);
   EXPECT_EQ(bytes, c.header + "<tr><td>.txt</td><td>62.500000%</td><td>2</td><td>300</td></tr>\r\n" + kFooter);
   EXPECT_EQ(bytes.size(), c.size);
 }
@@ -161,9 +163,10 @@ TEST_F(ReportFile, RowCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CQuorbelDlg dialog;
-    dialog.m_stats[c.key] = c.stat;
-    const std::string bytes = Write(dialog);
+    LoneScan lone;
+    Scan& scan = lone.scan;
+    scan.m_stats[c.key] = c.stat;
+    const std::string bytes = Write(scan);
     ASSERT_GE(bytes.size(), c.row.size() + kFooter.size());
     EXPECT_EQ(bytes.substr(bytes.size() - c.row.size() - kFooter.size()), c.row + kFooter);
     EXPECT_EQ(bytes.find("\r\n"), bytes.size() - kFooter.size() - 2) << "one row alone";
@@ -191,10 +194,11 @@ TEST_P(LargeTableReport, IsWrittenInBoundedPiecesWithTheBytesOfTheWholeText) {
   constexpr std::uint32_t kLargestPiece = 128 * 1024;
   for (int rows : {1000, 10000}) {
     SCOPED_TRACE(rows);
-    CQuorbelDlg dialog;
+    LoneScan lone;
+    Scan& scan = lone.scan;
     std::u16string body;
     for (int i = 0; i < 80; ++i) body += c.body;
-    for (int i = 0; i < rows; ++i) dialog.m_stats.Update(Utf16(".k" + std::to_string(i)) + body, 1, 2);
+    for (int i = 0; i < rows; ++i) scan.m_stats.Update(Utf16(".k" + std::to_string(i)) + body, 1, 2);
 
     CString header, footer;
     header.LoadString(IDS_REPORT_HEADER);
@@ -202,8 +206,8 @@ TEST_P(LargeTableReport, IsWrittenInBoundedPiecesWithTheBytesOfTheWholeText) {
     std::u16string text = header.str();
     CString key;
     ExtensionStat stat{};
-    for (ExtensionStatMap::Position position = dialog.m_stats.GetStartPosition(); position;) {
-      dialog.m_stats.GetNextAssoc(position, key, stat);
+    for (ExtensionStatMap::Position position = scan.m_stats.GetStartPosition(); position;) {
+      scan.m_stats.GetNextAssoc(position, key, stat);
       text += u"<tr><td>";
       for (char16_t unit : key.str()) text += unit == u'&' ? std::u16string(u"&amp;") : std::u16string(1, unit);
       text += u"</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n";
@@ -217,7 +221,7 @@ TEST_P(LargeTableReport, IsWrittenInBoundedPiecesWithTheBytesOfTheWholeText) {
         static_cast<int>(expected.size()));
 
     ResetLargestWriteSize();
-    const std::string bytes = Write(dialog);
+    const std::string bytes = Write(scan);
     EXPECT_LE(LargestWriteSize(), kLargestPiece);
     EXPECT_GT(bytes.size(), 2u * kLargestPiece) << "a table that needs several pieces";
     EXPECT_TRUE(bytes == expected) << "the report differs from the whole text converted at once";
@@ -233,13 +237,14 @@ INSTANTIATE_TEST_SUITE_P(CodePages, LargeTableReport,
 // A row longer than a whole piece (only a key set by hand can be that long)
 // is written whole, between the rows around it.
 TEST_F(ReportFile, ARowLongerThanAPieceIsWrittenWhole) {
-  CQuorbelDlg dialog;
+  LoneScan lone;
+  Scan& scan = lone.scan;
   const std::u16string key = u"." + std::u16string(70000, u'&');
-  dialog.m_stats.Update(key, 1, 2);
-  dialog.m_stats.Update(u".a", 1, 4);  // bucket 0, before the long key's 16
+  scan.m_stats.Update(key, 1, 2);
+  scan.m_stats.Update(u".a", 1, 4);  // bucket 0, before the long key's 16
   std::string cell = ".";
   for (int i = 0; i < 70000; ++i) cell += "&amp;";
-  const std::string bytes = Write(dialog);
+  const std::string bytes = Write(scan);
   const std::string rows = "<tr><td>.a</td><td>25.000000%</td><td>1</td><td>4</td></tr>\r\n<tr><td>" + cell +
                            "</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n" + kFooter;
   ASSERT_GE(bytes.size(), rows.size());
@@ -258,11 +263,12 @@ TEST_F(ReportFile, ARowEndingNearThePiecesEndLeavesTheFooterWhole) {
   for (std::size_t left :
        {std::size_t{0}, std::size_t{1}, std::size_t{3}, kFooter.size() - 1, kFooter.size(), kFooter.size() + 1}) {
     SCOPED_TRACE(left);
-    CQuorbelDlg dialog;
+    LoneScan lone;
+    Scan& scan = lone.scan;
     const std::string key = "." + std::string(kPieceUnits - left - fixed - 1, 'k');
-    dialog.m_stats.Update(Utf16(key), 1, 2);
+    scan.m_stats.Update(Utf16(key), 1, 2);
     ResetLargestWriteSize();
-    const std::string bytes = Write(dialog);
+    const std::string bytes = Write(scan);
     EXPECT_LE(LargestWriteSize(), kPieceUnits);
     EXPECT_TRUE(bytes == kEnglishHeader + "<tr><td>" + key + rowEnd + kFooter) << bytes.size() << " bytes";
   }
@@ -325,10 +331,11 @@ TEST_P(KeyReport, HoldsEveryCharacterOfTheKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CQuorbelDlg dialog;
-    dialog.m_stats.Update(c.key.c_str(), 1, 2);
-    EXPECT_EQ(Write(dialog), system.header + "<tr><td>" + c.cells[system.cells] +
-                                 "</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n" + kFooter);
+    LoneScan lone;
+    Scan& scan = lone.scan;
+    scan.m_stats.Update(c.key.c_str(), 1, 2);
+    EXPECT_EQ(Write(scan), system.header + "<tr><td>" + c.cells[system.cells] +
+                               "</td><td>50.000000%</td><td>1</td><td>2</td></tr>\r\n" + kFooter);
   }
 }
 
@@ -345,19 +352,21 @@ INSTANTIATE_TEST_SUITE_P(Systems, KeyReport,
 TEST_F(ReportFile, KeysThePageLacksPrintApart) {
   if (!UseSystemCodePage(1252))
     GTEST_SKIP() << "the system code page of this run (under Wine: its locale) is not 1252";
-  CQuorbelDlg dialog;
+  LoneScan lone;
+  Scan& scan = lone.scan;
   const char* const keys[] = {".한글", ".中文", ".日本", ".😀😁"};
-  for (const char* key : keys) dialog.m_stats.Update(Utf16(key), 1, 2);
-  const std::string bytes = Write(dialog);
+  for (const char* key : keys) scan.m_stats.Update(Utf16(key), 1, 2);
+  const std::string bytes = Write(scan);
   for (const char* cell : {".&#xD55C;&#xAE00;", ".&#x4E2D;&#x6587;", ".&#x65E5;&#x672C;", ".&#x1F600;&#x1F601;"})
     EXPECT_NE(bytes.find(std::string("<tr><td>") + cell + "</td>"), std::string::npos) << cell << " in " << bytes;
   EXPECT_EQ(bytes.find('?'), std::string::npos) << bytes;
 }
 
 TEST_F(ReportFile, RowsFollowTheTableOrder) {
-  CQuorbelDlg dialog;
-  for (const char16_t* key : {u".txt", u".dll", u".zip", u".exe"}) dialog.m_stats.Update(key, 1, 2);
-  const std::string bytes = Write(dialog);
+  LoneScan lone;
+  Scan& scan = lone.scan;
+  for (const char16_t* key : {u".txt", u".dll", u".zip", u".exe"}) scan.m_stats.Update(key, 1, 2);
+  const std::string bytes = Write(scan);
 
   std::size_t from = 0;
   for (const char* key : {".exe", ".dll", ".zip", ".txt"}) {
@@ -369,22 +378,24 @@ TEST_F(ReportFile, RowsFollowTheTableOrder) {
 }
 
 TEST_F(ReportFile, NothingWithoutAnOpenFile) {
-  CQuorbelDlg dialog;
-  dialog.m_stats.Update(u".txt", 1, 2);
-  EXPECT_EQ(dialog.WriteReport(), ScanEnd::kReportNotWritten);
+  LoneScan lone;
+  Scan& scan = lone.scan;
+  scan.m_stats.Update(u".txt", 1, 2);
+  EXPECT_EQ(scan.WriteReport(), ScanEnd::kReportNotWritten);
   EXPECT_FALSE(FileExists(path_));
 }
 
 TEST_F(ReportFile, AFailedWriteIsReported) {
   ASSERT_TRUE(WriteWholeFile(path_, std::string()));
-  CQuorbelDlg dialog;
-  dialog.m_stats.Update(u".txt", 1, 2);
+  LoneScan lone;
+  Scan& scan = lone.scan;
+  scan.m_stats.Update(u".txt", 1, 2);
   // Open for reading only, so the write cannot succeed.
-  dialog.m_reportFile.reset(
+  scan.m_reportFile.reset(
       CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-  ASSERT_TRUE(dialog.m_reportFile);
-  EXPECT_EQ(dialog.WriteReport(), ScanEnd::kReportNotWritten);
-  dialog.m_reportFile.reset();
+  ASSERT_TRUE(scan.m_reportFile);
+  EXPECT_EQ(scan.WriteReport(), ScanEnd::kReportNotWritten);
+  scan.m_reportFile.reset();
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(path_, &bytes));
   EXPECT_EQ(bytes, "");

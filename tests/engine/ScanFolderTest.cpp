@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ScanDialogFixture.h"
+#include "ScanFixture.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
 #include "platform/testing/FixtureDrive.h"
@@ -15,7 +15,7 @@ namespace {
 
 using platform::testing::Utf16;
 
-class ScanFolderTest : public ScanDialogTest {};
+class ScanFolderTest : public ScanTest {};
 
 TEST_F(ScanFolderTest, CountsEveryFileAndRecognisesZipFilesByName) {
   // Every listed entry counts once: the root's first entry too, names with
@@ -28,39 +28,39 @@ TEST_F(ScanFolderTest, CountsEveryFileAndRecognisesZipFilesByName) {
   drive.MakeFolder(u"x.zip");  // a folder with that name is walked, not counted
   drive.MakeFile(u"x.zip\\inside.txt");
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_zipCount, static_cast<int>(zips.size()));
-  EXPECT_EQ(dialog.m_fileCount, static_cast<int>(zips.size() + others.size() + 1));
-  EXPECT_EQ(Text(dialog.m_staticZipCount), Utf16(std::to_string(zips.size())));
-  EXPECT_EQ(Text(dialog.m_staticTotalFiles), Utf16(std::to_string(zips.size() + others.size() + 1)));
+  EXPECT_EQ(scan.m_zipCount, static_cast<int>(zips.size()));
+  EXPECT_EQ(scan.m_fileCount, static_cast<int>(zips.size() + others.size() + 1));
+  EXPECT_EQ(Text(ProgressText::kZipCount), Utf16(std::to_string(zips.size())));
+  EXPECT_EQ(Text(ProgressText::kTotalFiles), Utf16(std::to_string(zips.size() + others.size() + 1)));
 }
 
 TEST_F(ScanFolderTest, ProgressTextsShowTheHoldingFolderAndTheBareZipName) {
   drive.MakeFile(u"a\\b\\only.zip");
   drive.MakeFile(u"a\\b\\notes.txt");
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
   // b holds no subfolder, so the last folder shown is a, the one holding b.
-  EXPECT_EQ(Text(dialog.m_staticFolder), drive.root() + u"\\a");
-  EXPECT_EQ(Text(dialog.m_staticScannedFile), u"only.zip");
-  EXPECT_EQ(Text(dialog.m_staticZipCount), u"1");
-  EXPECT_EQ(Text(dialog.m_staticTotalFiles), u"2");
+  EXPECT_EQ(Text(ProgressText::kFolder), drive.root() + u"\\a");
+  EXPECT_EQ(Text(ProgressText::kScannedFile), u"only.zip");
+  EXPECT_EQ(Text(ProgressText::kZipCount), u"1");
+  EXPECT_EQ(Text(ProgressText::kTotalFiles), u"2");
 }
 
 TEST_F(ScanFolderTest, FolderTextAtTheRootIsTheLetterAndColon) {
   drive.MakeFolder(u"empty");
-  dialog.ScanFolder(drive.root().c_str());
-  EXPECT_EQ(Text(dialog.m_staticFolder), drive.root());
-  EXPECT_EQ(dialog.m_fileCount, 0);
+  scan.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(Text(ProgressText::kFolder), drive.root());
+  EXPECT_EQ(scan.m_fileCount, 0);
 }
 
 TEST_F(ScanFolderTest, AFolderOfFilesOnlyIsNeverShown) {
   drive.MakeFile(u"one.txt");
-  dialog.m_staticFolder.SetWindowText(u"before");
-  dialog.ScanFolder(drive.root().c_str());
-  EXPECT_EQ(Text(dialog.m_staticFolder), u"before");
+  view.ShowProgress(ProgressText::kFolder, u"before");
+  scan.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(Text(ProgressText::kFolder), u"before");
 }
 
 // The walk holds the levels on the way down and no more: each level's
@@ -84,20 +84,20 @@ TEST_F(ScanFolderTest, ALevelsEntriesAndNamesAreGivenBackWhenTheWalkLeavesIt) {
   SelectDrive(drive.letter());
 
   testing_memory::FailAllocationsFrom(kLimit);
-  dialog.OnStart();
+  Start();
   testing_memory::StopFailingAllocations();
 
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"});
-  EXPECT_EQ(dialog.m_fileCount, kFolders * kFiles);
+  EXPECT_EQ(scan.m_fileCount, kFolders * kFiles);
 }
 
 TEST_F(ScanFolderTest, CountTextsKeepTheirFirstNineCharacters) {
   drive.MakeFile(u"1.txt");
   drive.MakeFile(u"2.txt");
-  dialog.m_fileCount = 999999998;
-  dialog.ScanFolder(drive.root().c_str());
-  EXPECT_EQ(dialog.m_fileCount, 1000000000);
-  EXPECT_EQ(Text(dialog.m_staticTotalFiles), u"100000000");
+  scan.m_fileCount = 999999998;
+  scan.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(scan.m_fileCount, 1000000000);
+  EXPECT_EQ(Text(ProgressText::kTotalFiles), u"100000000");
 }
 
 TEST_F(ScanFolderTest, AChildPathOverTheClassicPathLimitIsWalkedAsWell) {
@@ -110,18 +110,18 @@ TEST_F(ScanFolderTest, AChildPathOverTheClassicPathLimitIsWalkedAsWell) {
   drive.MakeFile(outer + u"\\" + tooLong + u"\\counted too.txt");
   ASSERT_EQ((drive.root() + u"\\" + outer + u"\\" + fits).size(), 260u);
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_fileCount, 2);
+  EXPECT_EQ(scan.m_fileCount, 2);
 }
 
 TEST_F(ScanFolderTest, FolderLinksAreNeitherFollowedNorCounted) {
   drive.MakeFile(u"a\\f.txt");
   if (!drive.MakeFolderLink(u"a\\loop", u"a")) GTEST_SKIP() << "this target cannot make a folder link";
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_fileCount, 1);
+  EXPECT_EQ(scan.m_fileCount, 1);
 }
 
 // A folder with the reparse bit is walked or passed over by its tag, as
@@ -154,13 +154,13 @@ TEST_F(ScanFolderTest, FoldersAreWalkedUnlessTheirReparseTagLeadsElsewhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::testing::ListedAs listed(u"f", c.attributes, c.tag);
-    dialog.m_fileCount = 0;
-    dialog.m_zipCount = 0;
+    scan.m_fileCount = 0;
+    scan.m_zipCount = 0;
 
-    dialog.ScanFolder(drive.root().c_str());
+    scan.ScanFolder(drive.root().c_str());
 
-    EXPECT_EQ(dialog.m_fileCount, c.walked ? 2 : 0);
-    EXPECT_EQ(dialog.m_zipCount, c.walked ? 1 : 0);
+    EXPECT_EQ(scan.m_fileCount, c.walked ? 2 : 0);
+    EXPECT_EQ(scan.m_zipCount, c.walked ? 1 : 0);
   }
 }
 
@@ -191,18 +191,18 @@ TEST_F(ScanFolderTest, FilesWhoseBytesAreElsewhereAreCountedAndNeverOpened) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::testing::ListedAs listed(u"cloud.zip", c.attributes, 0);
-    dialog.m_fileCount = 0;
-    dialog.m_zipCount = 0;
-    dialog.m_archivesNotRead = 0;
-    dialog.m_stats.RemoveAll();
+    scan.m_fileCount = 0;
+    scan.m_zipCount = 0;
+    scan.m_archivesNotRead = 0;
+    scan.m_stats.RemoveAll();
     const std::uint64_t opens = platform::testing::FileOpenCount();
 
-    dialog.ScanFolder(drive.root().c_str());
+    scan.ScanFolder(drive.root().c_str());
 
-    EXPECT_EQ(dialog.m_fileCount, 2);
-    EXPECT_EQ(dialog.m_zipCount, 1);
-    EXPECT_EQ(dialog.m_stats.GetCount(), c.opened ? 1 : 0);
-    EXPECT_EQ(dialog.m_archivesNotRead, c.opened ? 0 : 1);
+    EXPECT_EQ(scan.m_fileCount, 2);
+    EXPECT_EQ(scan.m_zipCount, 1);
+    EXPECT_EQ(scan.m_stats.GetCount(), c.opened ? 1 : 0);
+    EXPECT_EQ(scan.m_archivesNotRead, c.opened ? 0 : 1);
     // The drive's identity is asked at the walk's start and end either way.
     EXPECT_EQ(platform::testing::FileOpenCount() - opens, c.opened ? 3u : 2u);
   }
@@ -211,19 +211,19 @@ TEST_F(ScanFolderTest, FilesWhoseBytesAreElsewhereAreCountedAndNeverOpened) {
 TEST_F(ScanFolderTest, AStopRequestedBeforehandEndsTheWalkAtItsFirstEntry) {
   drive.MakeFile(u"a.txt");
   drive.MakeFile(u"b.zip");
-  dialog.m_stop = 1;
-  dialog.ScanFolder(drive.root().c_str());
-  EXPECT_EQ(dialog.m_fileCount, 0);
-  EXPECT_EQ(dialog.m_zipCount, 0);
+  scan.m_stop = 1;
+  scan.ScanFolder(drive.root().c_str());
+  EXPECT_EQ(scan.m_fileCount, 0);
+  EXPECT_EQ(scan.m_zipCount, 0);
 }
 
 TEST_F(ScanFolderTest, ANullFolderOrAMissingOneYieldsNothing) {
-  dialog.ScanFolder(nullptr);
+  scan.ScanFolder(nullptr);
   const std::u16string missing = drive.root() + u"\\not-there";
-  dialog.ScanFolder(missing.c_str());
+  scan.ScanFolder(missing.c_str());
   const char16_t unmapped[] = {platform::testing::UnmappedDriveLetter(), u':', 0};
-  dialog.ScanFolder(unmapped);
-  EXPECT_EQ(dialog.m_fileCount, 0);
+  scan.ScanFolder(unmapped);
+  EXPECT_EQ(scan.m_fileCount, 0);
 }
 
 }  // namespace
@@ -250,14 +250,14 @@ TEST_F(ScanFolderTest, TellsWhetherItsOwnFolderCouldBeListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(dialog.ScanFolder(c.folder.c_str()), c.end);
+    EXPECT_EQ(scan.ScanFolder(c.folder.c_str()), c.end);
   }
 }
 
 // An empty root fails to list as "file not found" (it has no "." entries),
 // and is a drive read to its end.
 TEST_F(ScanFolderTest, AnEmptyRootIsReadToItsEnd) {
-  EXPECT_EQ(dialog.ScanFolder(drive.root().c_str()), ScanEnd::kFinished);
+  EXPECT_EQ(scan.ScanFolder(drive.root().c_str()), ScanEnd::kFinished);
 }
 
 }  // namespace

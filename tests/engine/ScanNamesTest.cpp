@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ScanDialogFixture.h"
+#include "ScanFixture.h"
 #include "platform/File.h"
 #include "platform/testing/FixtureDrive.h"
 #include "support/ZipBuilder.h"
@@ -20,10 +20,10 @@ namespace {
 using platform::testing::FixtureDrive;
 using platform::testing::Utf16;
 
-class ScanNamesTest : public ScanDialogTest {
+class ScanNamesTest : public ScanTest {
  protected:
   void SetUp() override {
-    ScanDialogTest::SetUp();
+    ScanTest::SetUp();
     OpenReportAsAScanDoes();
   }
 
@@ -37,11 +37,11 @@ class ScanNamesTest : public ScanDialogTest {
 
   std::vector<std::string> KeysRead() const {
     std::vector<std::string> keys;
-    auto position = dialog.m_stats.GetStartPosition();
+    auto position = scan.m_stats.GetStartPosition();
     while (position) {
       CString key;
       ExtensionStat stat;
-      dialog.m_stats.GetNextAssoc(position, key, stat);
+      scan.m_stats.GetNextAssoc(position, key, stat);
       keys.push_back(platform::testing::Utf8(key.str()));
     }
     std::sort(keys.begin(), keys.end());
@@ -98,10 +98,10 @@ TEST_F(ScanNamesTest, OddNamesAreCountedAndTheOpenableOnesRead) {
   drive.MakeNativeFile("dots./out.zip", ArchiveWithKey("out"));
   std::sort(expected.begin(), expected.end());
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_fileCount, static_cast<int>(sizeof cases / sizeof cases[0]) + 2);
-  EXPECT_EQ(dialog.m_zipCount, static_cast<int>(sizeof cases / sizeof cases[0]) + 1);
+  EXPECT_EQ(scan.m_fileCount, static_cast<int>(sizeof cases / sizeof cases[0]) + 2);
+  EXPECT_EQ(scan.m_zipCount, static_cast<int>(sizeof cases / sizeof cases[0]) + 1);
   EXPECT_EQ(KeysRead(), expected);
 }
 
@@ -113,10 +113,10 @@ TEST_F(ScanNamesTest, FifosSocketsAndDevicesNamedZipAreCountedAndTheWalkGoesOn) 
   drive.MakeSpecial("device.zip", Special::kDevice);
   drive.MakeFile(u"real.zip", ArchiveWithKey("real"));
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_fileCount, 4);
-  EXPECT_EQ(dialog.m_zipCount, 4);
+  EXPECT_EQ(scan.m_fileCount, 4);
+  EXPECT_EQ(scan.m_zipCount, 4);
   EXPECT_EQ(KeysRead(), std::vector<std::string>{".real"});
 }
 
@@ -134,9 +134,9 @@ TEST_F(ScanNamesTest, EachArchiveCostsTwoLooksAtTheFile) {
   drive.MakeFile(u"sub\\broken.zip", "not an archive");
   const std::uint64_t before = platform::testing::StatCallCount();
 
-  dialog.ScanFolder(drive.root().c_str());
+  scan.ScanFolder(drive.root().c_str());
 
-  EXPECT_EQ(dialog.m_zipCount, 6);
+  EXPECT_EQ(scan.m_zipCount, 6);
   EXPECT_EQ(platform::testing::StatCallCount() - before, 6u * 2u + 2u + 2u);
 #endif
 }

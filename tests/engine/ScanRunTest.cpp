@@ -5,16 +5,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ScanDialogFixture.h"
+#include "ScanFixture.h"
 #include "platform/File.h"
-#include "platform/MemoryShortage.h"
 #include "platform/Resources.h"
-#include "platform/WinApp.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
 #include "platform/testing/Locale.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/OldWindowsListing.h"
 #include "platform/testing/SystemCounters.h"
 #include "support/AllocationFault.h"
@@ -44,53 +41,36 @@ std::u16string ReportShortOfMemory(const std::u16string& path) {
               u"There was not enough memory to complete the report:", path);
 }
 
-class ScanRunTest : public ScanDialogTest {
+class ScanRunTest : public ScanTest {
  protected:
   void MakeFlatTree(int files) {
     for (int i = 0; i < files; ++i) drive.MakeFile(platform::testing::Utf16("f" + std::to_string(i) + ".txt"));
   }
-  std::u16string ReportPath() const { return dialog.m_reportPath.str(); }
+  std::u16string ReportPath() const { return scan.m_reportPath.str(); }
 };
 
-TEST_F(ScanRunTest, AFullScanEndsWithTheControlsBackTheReportClosedAndOneFinishedBox) {
+TEST_F(ScanRunTest, AFullScanEndsWithTheReportClosedAndOneFinishedBox) {
   MakeFlatTree(3);
   SelectDrive(drive.letter());
 
-  dialog.OnStart();
+  Start();
 
-  EXPECT_EQ(dialog.m_fileCount, 3);
-  EXPECT_TRUE(dialog.m_comboDrive.IsWindowEnabled());
-  EXPECT_TRUE(dialog.m_btnStart.IsWindowEnabled());
-  EXPECT_TRUE(dialog.m_btnOpen.IsWindowEnabled());
-  EXPECT_FALSE(dialog.m_reportFile);
+  EXPECT_EQ(scan.m_fileCount, 3);
+  EXPECT_FALSE(scan.m_reportFile);
   EXPECT_TRUE(FileExists(ReportPath()));
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
-}
-
-TEST_F(ScanRunTest, DuringTheWalkTheReportIsOpenAndStartListAndOpenAreDisabled) {
-  MakeFlatTree(2);
-  SelectDrive(drive.letter());
-  PostAtEntry(1, ProbeDialog::kProbe);
-
-  dialog.OnStart();
-
-  ASSERT_TRUE(dialog.seen.probed);
-  EXPECT_FALSE(dialog.seen.driveListEnabled);
-  EXPECT_FALSE(dialog.seen.startEnabled);
-  EXPECT_FALSE(dialog.seen.openEnabled);
-  EXPECT_TRUE(dialog.seen.reportOpen);
 }
 
 TEST_F(ScanRunTest, OkDuringTheWalkFinishesTheCurrentEntryAndShowsNoBox) {
   MakeFlatTree(5);
   SelectDrive(drive.letter());
-  PostAtEntry(2, platform::WM_COMMAND, platform::MakeCommandWParam(platform::IDOK, platform::BN_CLICKED));
+  PostAtEntry(2, Ok());
 
-  dialog.OnStart();
+  Start();
 
-  EXPECT_EQ(dialog.m_stop, 1);
-  EXPECT_EQ(dialog.m_fileCount, 2);  // the entry during which OK came is still counted
-  EXPECT_FALSE(dialog.m_reportFile);
+  EXPECT_EQ(scan.m_stop, 1);
+  EXPECT_EQ(scan.m_fileCount, 2);  // the entry during which OK came is still counted
+  EXPECT_FALSE(scan.m_reportFile);
   EXPECT_TRUE(FileExists(ReportPath()));
   EXPECT_TRUE(boxes.texts().empty());
 }
@@ -98,69 +78,38 @@ TEST_F(ScanRunTest, OkDuringTheWalkFinishesTheCurrentEntryAndShowsNoBox) {
 TEST_F(ScanRunTest, CloseDuringTheWalkLeavesAnEmptyReportAndShowsNoBox) {
   MakeFlatTree(5);
   SelectDrive(drive.letter());
-  PostAtEntry(3, platform::WM_CLOSE);
+  PostAtEntry(3, Close());
 
-  dialog.OnStart();
+  Start();
 
-  EXPECT_EQ(dialog.m_stop, 1);
-  EXPECT_EQ(dialog.m_fileCount, 3);
+  EXPECT_EQ(scan.m_stop, 1);
+  EXPECT_EQ(scan.m_fileCount, 3);
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_EQ(report.size(), 0u);
   EXPECT_TRUE(boxes.texts().empty());
 }
 
-TEST_F(ScanRunTest, CloseTwiceClosesTheReportOnce) {
-  OpenReportAsAScanDoes();
-  dialog.OnClose();
-  EXPECT_FALSE(dialog.m_reportFile);
-  dialog.OnClose();
-  EXPECT_FALSE(dialog.m_reportFile);
-  EXPECT_EQ(dialog.m_stop, 1);
-}
-
-TEST_F(ScanRunTest, AQuitRequestEndsTheScanAndIsHandedOn) {
-  MakeFlatTree(4);
-  SelectDrive(drive.letter());
-  LookAtEveryEntry();
-  platform::PostQuitMessage(7);
-
-  dialog.OnStart();
-
-  EXPECT_EQ(dialog.m_fileCount, 1);
-  EXPECT_TRUE(boxes.texts().empty());
-  platform::Message message;
-  bool quitPending = false;
-  while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-    if (message.message == platform::WM_QUIT) {
-      quitPending = true;
-      EXPECT_EQ(message.wParam, 7u);
-      break;
-    }
-  }
-  EXPECT_TRUE(quitPending);
-}
-
 TEST_F(ScanRunTest, ASecondStartShowsItsOwnFiguresOnly) {
   drive.MakeFile(u"first.zip", "x");
   drive.MakeFile(u"sub\\other.txt");
   SelectDrive(drive.letter());
-  dialog.OnStart();
-  ASSERT_EQ(dialog.m_zipCount, 1);
-  ASSERT_EQ(Text(dialog.m_staticScannedFile), u"first.zip");
+  Start();
+  ASSERT_EQ(scan.m_zipCount, 1);
+  ASSERT_EQ(Text(ProgressText::kScannedFile), u"first.zip");
 
   ASSERT_TRUE(platform::DeleteFileW(drive.path(u"first.zip").c_str()));
   ASSERT_TRUE(platform::DeleteFileW(drive.path(u"sub\\other.txt").c_str()));
   ASSERT_TRUE(platform::RemoveDirectoryW(drive.path(u"sub").c_str()));
   drive.MakeFile(u"other.txt");
-  dialog.OnStart();
+  Start();
 
-  EXPECT_EQ(dialog.m_fileCount, 1);
-  EXPECT_EQ(dialog.m_zipCount, 0);
-  EXPECT_EQ(Text(dialog.m_staticZipCount), u"0");
-  EXPECT_EQ(Text(dialog.m_staticScannedFile), u"");
-  EXPECT_EQ(Text(dialog.m_staticFolder), u"");
-  EXPECT_EQ(Text(dialog.m_staticTotalFiles), u"1");
+  EXPECT_EQ(scan.m_fileCount, 1);
+  EXPECT_EQ(scan.m_zipCount, 0);
+  EXPECT_EQ(Text(ProgressText::kZipCount), u"0");
+  EXPECT_EQ(Text(ProgressText::kScannedFile), u"");
+  EXPECT_EQ(Text(ProgressText::kFolder), u"");
+  EXPECT_EQ(Text(ProgressText::kTotalFiles), u"1");
   EXPECT_EQ(boxes.texts().size(), 2u);
 }
 
@@ -182,23 +131,23 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::testing::MessageBoxRecorder seen;
+    boxes.Clear();
     char16_t letter = drive.letter();
     if (c.drive == Drive::kMissing) letter = platform::testing::UnmappedDriveLetter();
     if (c.drive == Drive::kAFile) drive.MapToFile();
     SelectDrive(letter);
-    dialog.m_stats.Update(u".txt", 1, 2);  // from an earlier scan
+    scan.m_stats.Update(u".txt", 1, 2);  // from an earlier scan
 
-    dialog.OnStart();
+    Start();
 
-    EXPECT_EQ(dialog.m_fileCount, 0);
+    EXPECT_EQ(scan.m_fileCount, 0);
     const std::u16string said = DriveUnread(std::u16string{letter, u':'});
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{c.said ? said : kFinished});
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{c.said ? said : kFinished});
     std::string report;
     ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
     EXPECT_FALSE(report.empty()) << "the report is written all the same";
     EXPECT_EQ(report.find("<td>.txt</td>"), std::string::npos) << report;
-    EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+    EXPECT_EQ(scan.m_stats.GetCount(), 0);
   }
 }
 
@@ -207,10 +156,10 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
 TEST_F(ScanRunTest, AnUnreadDriveIsSaidBeforeAReportThatCannotBeWritten) {
   const std::u16string folder = platform::testing::MakeScratchFolder() + u"\\Quorbel.html";
   ASSERT_TRUE(platform::CreateDirectoryW(folder.c_str()));
-  dialog.m_reportPath = CString(folder);
+  scan.m_reportPath = CString(folder);
   SelectDrive(platform::testing::UnmappedDriveLetter());
 
-  dialog.OnStart();
+  Start();
 
   const std::u16string root = {platform::testing::UnmappedDriveLetter(), u':'};
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{DriveUnread(root)});
@@ -221,9 +170,9 @@ TEST_F(ScanRunTest, AnUnreadDriveIsSaidBeforeAReportThatCannotBeWritten) {
 // not be deleted), and the box says that the report could not be written.
 TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
   MakeFlatTree(1);
-  dialog.step = [&] {
+  step = [&] {
     for (int i = 0; i < 300; ++i)
-      dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+      scan.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
   };
   struct Case {
     const char* name;
@@ -238,7 +187,7 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::testing::MessageBoxRecorder seen;
+    boxes.Clear();
     platform::unique_hfile reader;
     if (c.openForReading) {
       ASSERT_TRUE(platform::testing::WriteWholeFile(ReportPath(), "an earlier report"));
@@ -251,14 +200,14 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
     // What Open would show while the box is up.
     bool readAtBox = false;
     std::string atBox = "not read";
-    seen.WhenShown([&] { readAtBox = ReadWholeFile(ReportPath(), &atBox); });
-    PostAtEntry(1, ProbeDialog::kStep);
+    boxes.WhenShown([&] { readAtBox = ReadWholeFile(ReportPath(), &atBox); });
+    PostAtEntry(1, Step());
     platform::testing::LimitDiskRoom(c.room);
-    dialog.OnStart();
+    Start();
     platform::testing::UnlimitDiskRoom();
-    seen.WhenShown(nullptr);
+    boxes.WhenShown(nullptr);
 
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
     EXPECT_TRUE(readAtBox) << "the report file is there, empty";
     EXPECT_EQ(atBox.size(), 0u);
   }
@@ -268,16 +217,16 @@ TEST_F(ScanRunTest, AReportCutShortByAFullDiskIsLeftEmpty) {
 // partial stays behind, and the box names the report as not written.
 TEST_F(ScanRunTest, AFailedReportThatCannotBeEmptiedIsDeleted) {
   for (int i = 0; i < 300; ++i)
-    dialog.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
-  platform::testing::MessageBoxRecorder seen;
+    scan.m_stats.Update(platform::testing::Utf16(".k" + std::to_string(i) + std::string(250, '&')), 1, 2);
+  boxes.Clear();
   SelectDrive(drive.letter());
   {
     platform::testing::EndOfFileRefused uncut;
     platform::testing::LimitDiskRoom(5);
-    dialog.OnStart();
+    Start();
     platform::testing::UnlimitDiskRoom();
   }
-  EXPECT_EQ(seen.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
   EXPECT_FALSE(platform::testing::FileExists(ReportPath()));
 }
 
@@ -309,23 +258,21 @@ TEST_F(ScanRunTest, RunningOutOfMemoryEndsTheScanAndNotTheProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::testing::MessageBoxRecorder seen;
-    dialog.step = [&] { dialog.m_stats.Update(c.key, 1, 2); };
-    if (c.key) PostAtEntry(1, ProbeDialog::kStep);
+    step = [&] { scan.m_stats.Update(c.key, 1, 2); };
+    if (c.key) PostAtEntry(1, Step());
 
     if (c.once) testing_memory::FailNextAllocationFrom(c.failFrom);
     else testing_memory::FailAllocationsFrom(c.failFrom);
-    dialog.OnStart();
+    Start();
     testing_memory::StopFailingAllocations();
 
-    EXPECT_EQ(seen.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
+    EXPECT_EQ(boxes.texts().back(), ReportShortOfMemory(ReportPath()));
     std::string report;
     ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
     EXPECT_EQ(report.size(), 0u);
-    EXPECT_TRUE(dialog.m_btnStart.IsWindowEnabled());
 
-    dialog.OnStart();
-    EXPECT_EQ(seen.texts().back(), kFinished);
+    Start();
+    EXPECT_EQ(boxes.texts().back(), kFinished);
   }
 }
 
@@ -350,9 +297,8 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTh
   // allocations that fail; the archive's window and the walk ask for less.
   // Filled at the walk's first entry, the archive's: Start empties the table.
   const int kKeys = KeysBeforeBucketsGrowPast(200 * 1024);
-  dialog.step = [&] {
-    for (int i = 0; i < kKeys; ++i)
-      dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+  step = [&] {
+    for (int i = 0; i < kKeys; ++i) scan.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
     testing_memory::FailAllocationsFrom(200 * 1024);
   };
   ziptest::Archive archive;
@@ -360,17 +306,17 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTh
   drive.MakeFile(u"a.zip", archive.Build());
   SelectDrive(drive.letter());
 
-  PostAtEntry(1, ProbeDialog::kStep);
-  dialog.OnStart();
+  PostAtEntry(1, Step());
+  Start();
   testing_memory::StopFailingAllocations();
 
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
-  EXPECT_EQ(dialog.m_stats.GetCount(), kKeys);
-  EXPECT_TRUE(dialog.m_stats.OutOfMemory());
-  dialog.OnStart();
+  EXPECT_EQ(scan.m_stats.GetCount(), kKeys);
+  EXPECT_TRUE(scan.m_stats.OutOfMemory());
+  Start();
   EXPECT_EQ(boxes.texts().back(), kFinished);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
-  EXPECT_FALSE(dialog.m_stats.OutOfMemory());
+  EXPECT_EQ(scan.m_stats.GetCount(), 1);
+  EXPECT_FALSE(scan.m_stats.OutOfMemory());
 }
 
 // The rows are walked without memory of their own: a report of many rows,
@@ -378,16 +324,15 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTh
 TEST_F(ScanRunTest, ManyRowsAreWrittenWhileLargeAllocationsFail) {
   // Filled at the walk's first entry: Start empties the table.
   constexpr int kKeys = 40000;
-  dialog.step = [&] {
-    for (int i = 0; i < kKeys; ++i)
-      dialog.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
+  step = [&] {
+    for (int i = 0; i < kKeys; ++i) scan.m_stats.Update(platform::testing::Utf16(".f" + std::to_string(i)), 1, 2);
     testing_memory::FailAllocationsFrom(150 * 1024);
   };
   drive.MakeFile(u"notes.txt", "not an archive");
   SelectDrive(drive.letter());
 
-  PostAtEntry(1, ProbeDialog::kStep);
-  dialog.OnStart();
+  PostAtEntry(1, Step());
+  Start();
   testing_memory::StopFailingAllocations();
 
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
@@ -415,28 +360,28 @@ TEST_F(ScanRunTest, AnEntryReadWithoutMemoryEndsTheScanAsAReportLeftIncomplete) 
   // The analysis alone, with every allocation from 16 KiB on failing.
   OpenReportAsAScanDoes();
   testing_memory::FailAllocationsFrom(16 * 1024);
-  dialog.AnalyzeArchive(drive.path(u"a.zip").c_str());
+  scan.AnalyzeArchive(drive.path(u"a.zip").c_str());
   testing_memory::StopFailingAllocations();
   EXPECT_TRUE(testing_memory::AnAllocationFailed());
-  EXPECT_TRUE(platform::MemoryRanShort());
-  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
-  dialog.m_reportFile.reset();
+  EXPECT_TRUE(scan.m_outOfMemory);
+  EXPECT_EQ(scan.m_stats.GetCount(), 0);
+  scan.m_reportFile.reset();
 
   // A whole scan: armed at the archive's entry of the walk (the root's
   // listing is open by then), the next such allocation is the entry's.
   SelectDrive(drive.letter());
-  dialog.step = [] { testing_memory::FailNextAllocationFrom(16 * 1024); };
-  PostAtEntry(1, ProbeDialog::kStep);
-  dialog.OnStart();
+  step = [] { testing_memory::FailNextAllocationFrom(16 * 1024); };
+  PostAtEntry(1, Step());
+  Start();
   testing_memory::StopFailingAllocations();
   ASSERT_TRUE(testing_memory::AnAllocationFailed());
-  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(scan.m_zipCount, 1);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
 
   // With memory, the same archive is read whole.
-  dialog.OnStart();
+  Start();
   EXPECT_EQ(boxes.texts().back(), kFinished);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(scan.m_stats.GetCount(), 1);
 }
 
 // An entry whose stored name passes the record's 259 bytes is read into the
@@ -450,20 +395,20 @@ TEST_F(ScanRunTest, AnEntryWhoseWholeNameFindsNoMemoryEndsTheScanAsAReportLeftIn
   SelectDrive(drive.letter());
 
   testing_memory::FailAllocationsFrom(128 * 1024);
-  dialog.OnStart();
+  Start();
   testing_memory::StopFailingAllocations();
 
   ASSERT_TRUE(testing_memory::AnAllocationFailed());
-  EXPECT_EQ(dialog.m_zipCount, 1);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 0);
+  EXPECT_EQ(scan.m_zipCount, 1);
+  EXPECT_EQ(scan.m_stats.GetCount(), 0);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_EQ(report.size(), 0u);
 
-  dialog.OnStart();
+  Start();
   EXPECT_EQ(boxes.texts().back(), kFinished);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(scan.m_stats.GetCount(), 1);
 }
 
 // A handler that the walk runs and that finds no memory: nothing unwinds
@@ -472,54 +417,20 @@ TEST_F(ScanRunTest, AnEntryWhoseWholeNameFindsNoMemoryEndsTheScanAsAReportLeftIn
 TEST_F(ScanRunTest, AHandlerWithoutMemoryDuringTheWalkEndsTheScanAndNotTheProgram) {
   MakeFlatTree(3);
   SelectDrive(drive.letter());
-  PostAtEntry(1, ProbeDialog::kHungry);
+  PostAtEntry(1, Hungry());
 
-  testing_memory::FailAllocationsFrom(ProbeDialog::kHungryBytes);
-  dialog.OnStart();
+  testing_memory::FailAllocationsFrom(kHungryBytes);
+  Start();
   testing_memory::StopFailingAllocations();
 
-  EXPECT_EQ(dialog.m_fileCount, 3);
+  EXPECT_EQ(scan.m_fileCount, 3);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_EQ(report.size(), 0u);
 
-  dialog.OnStart();
+  Start();
   EXPECT_EQ(boxes.texts().back(), kFinished);
-}
-
-// A box is the system's: it shows however little memory the program has
-// left, and what records it for the test never throws. The scan's closing
-// box is recorded in room made before; a box that finds no room and no
-// memory for its record is noted as a shortage instead.
-TEST_F(ScanRunTest, ABoxShownWithoutMemoryIsRecordedOrNotedAsAShortage) {
-  MakeFlatTree(1);
-  SelectDrive(drive.letter());
-  boxes.WhenShown([] { testing_memory::FailAllocationsFrom(1); });
-  dialog.OnStart();
-  testing_memory::StopFailingAllocations();
-  boxes.WhenShown(nullptr);
-  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
-  EXPECT_FALSE(platform::MemoryRanShort());
-
-  // Two boxes in a row, with no memory from the first on: the second finds
-  // no room made for it.
-  platform::testing::MessageBoxRecorder seen;
-  const std::u16string first = u"The first of two boxes shown without memory";
-  const std::u16string second = u"The second of two boxes shown without memory";
-  testing_memory::FailAllocationsFrom(1);
-  AfxMessageBox(first.c_str());
-  AfxMessageBox(second.c_str());
-  testing_memory::StopFailingAllocations();
-  EXPECT_EQ(seen.texts(), std::vector<std::u16string>{first});
-  EXPECT_TRUE(platform::MemoryRanShort());
-
-  // With memory, each box is recorded again.
-  platform::ForgetMemoryShortage();
-  AfxMessageBox(second.c_str());
-  AfxMessageBox(first.c_str());
-  EXPECT_EQ(seen.texts(), (std::vector<std::u16string>{first, second, first}));
-  EXPECT_FALSE(platform::MemoryRanShort());
 }
 
 // The boxes speak the user's language; "Finished" stays English. On host the
@@ -541,13 +452,13 @@ TEST_F(ScanRunTest, TheClosingBoxesAreInTheUsersLanguage) {
     if (!platform::testing::UseUiLanguage(c.language)) continue;
     ++checked;
     SCOPED_TRACE(c.language);
-    platform::testing::MessageBoxRecorder seen;
+    boxes.Clear();
     SelectDrive(platform::testing::UnmappedDriveLetter());
-    dialog.OnStart();
+    Start();
     MakeFlatTree(1);
     SelectDrive(drive.letter());
-    dialog.OnStart();
-    EXPECT_EQ(seen.texts(), (std::vector<std::u16string>{c.driveBox, kFinished}));
+    Start();
+    EXPECT_EQ(boxes.texts(), (std::vector<std::u16string>{c.driveBox, kFinished}));
   }
   platform::testing::UseUiLanguage(0x0409);
   if (checked == 0) GTEST_SKIP() << "the UI language of this run is none of the table's";
@@ -557,13 +468,13 @@ TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
   // A folder where the report should go: no permission trick, it stops root too.
   const std::u16string folder = platform::testing::MakeScratchFolder() + u"\\Quorbel.html";
   ASSERT_TRUE(platform::CreateDirectoryW(folder.c_str()));
-  dialog.m_reportPath = CString(folder);
+  scan.m_reportPath = CString(folder);
   MakeFlatTree(2);
   SelectDrive(drive.letter());
 
-  dialog.OnStart();
+  Start();
 
-  EXPECT_EQ(dialog.m_fileCount, 2);
+  EXPECT_EQ(scan.m_fileCount, 2);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(folder)});
   EXPECT_EQ(platform::GetFileAttributesW(folder.c_str()) & platform::FILE_ATTRIBUTE_DIRECTORY,
             platform::FILE_ATTRIBUTE_DIRECTORY);
@@ -580,9 +491,9 @@ TEST_F(ScanRunTest, AReadOnlyReportIsKeptAndSaidToBeUnwritten) {
   MakeFlatTree(2);
   SelectDrive(drive.letter());
 
-  dialog.OnStart();
+  Start();
 
-  EXPECT_EQ(dialog.m_fileCount, 2);
+  EXPECT_EQ(scan.m_fileCount, 2);
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(ReportPath())});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
@@ -593,54 +504,43 @@ TEST_F(ScanRunTest, AReadOnlyReportIsKeptAndSaidToBeUnwritten) {
 TEST_F(ScanRunTest, TheRootIsTheSelectedLetterAndAColon) {
   drive.MakeFolder(u"sub");
   SelectDrive(drive.letter());
-  dialog.OnStart();
+  Start();
   // The folder text shows the root as the walk had it.
   const std::u16string root = {drive.letter(), u':'};
-  EXPECT_EQ(Text(dialog.m_staticFolder), root);
+  EXPECT_EQ(Text(ProgressText::kFolder), root);
 }
 
 // What a scan must have done by the time its box is up, and what it must leave
 // to other programs and to the next scan.
 
-TEST_F(ScanRunTest, WhenFinishedIsShownTheControlsAreBackAndTheReportIsClosed) {
+TEST_F(ScanRunTest, WhenFinishedIsShownTheReportIsClosed) {
   MakeFlatTree(2);
   SelectDrive(drive.letter());
-  struct AtBox {
-    bool shown = false;
-    bool driveListEnabled = false;
-    bool startEnabled = false;
-    bool openEnabled = false;
-    bool reportOpen = true;
-  } at;
+  bool shown = false;
+  bool reportOpen = true;
   boxes.WhenShown([&] {
-    at.shown = true;
-    at.driveListEnabled = dialog.m_comboDrive.IsWindowEnabled();
-    at.startEnabled = dialog.m_btnStart.IsWindowEnabled();
-    at.openEnabled = dialog.m_btnOpen.IsWindowEnabled();
-    at.reportOpen = static_cast<bool>(dialog.m_reportFile);
+    shown = true;
+    reportOpen = static_cast<bool>(scan.m_reportFile);
   });
 
-  dialog.OnStart();
+  Start();
   boxes.WhenShown(nullptr);
 
   ASSERT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
-  ASSERT_TRUE(at.shown);
-  EXPECT_TRUE(at.driveListEnabled);
-  EXPECT_TRUE(at.startEnabled);
-  EXPECT_TRUE(at.openEnabled);
-  EXPECT_FALSE(at.reportOpen);
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(reportOpen);
 }
 
 TEST_F(ScanRunTest, AnotherProgramCanReadTheReportDuringTheWalk) {
   MakeFlatTree(2);
   SelectDrive(drive.letter());
-  PostAtEntry(1, ProbeDialog::kProbe);
+  PostAtEntry(1, Probe());
 
-  dialog.OnStart();
+  Start();
 
-  ASSERT_TRUE(dialog.seen.probed);
-  EXPECT_TRUE(dialog.seen.reportOpen);
-  EXPECT_TRUE(dialog.seen.reportReadable);
+  ASSERT_TRUE(seen.probed);
+  EXPECT_TRUE(seen.reportOpen);
+  EXPECT_TRUE(seen.reportReadable);
 }
 
 TEST_F(ScanRunTest, ASecondStartReportsItsOwnDriveAlone) {
@@ -648,20 +548,20 @@ TEST_F(ScanRunTest, ASecondStartReportsItsOwnDriveAlone) {
   first.Add("notes.txt", "some text");
   drive.MakeFile(u"first.zip", first.Build());
   SelectDrive(drive.letter());
-  dialog.OnStart();
-  ASSERT_EQ(dialog.m_stats.GetCount(), 1);
+  Start();
+  ASSERT_EQ(scan.m_stats.GetCount(), 1);
 
   ASSERT_TRUE(platform::DeleteFileW(drive.path(u"first.zip").c_str()));
   ziptest::Archive second;
   second.Add("table.dat", "numbers");
   drive.MakeFile(u"second.zip", second.Build());
-  dialog.OnStart();
+  Start();
 
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_EQ(report.find(".txt"), std::string::npos) << report;
   EXPECT_NE(report.find(".dat"), std::string::npos) << report;
-  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(scan.m_stats.GetCount(), 1);
 }
 
 TEST_F(ScanRunTest, AHiddenSystemReportLeftByAnEarlierRunIsReplaced) {
@@ -673,13 +573,13 @@ TEST_F(ScanRunTest, AHiddenSystemReportLeftByAnEarlierRunIsReplaced) {
   MakeFlatTree(1);
   SelectDrive(drive.letter());
 
-  dialog.OnStart();
+  Start();
 
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
   std::string report;
   ASSERT_TRUE(ReadWholeFile(ReportPath(), &report));
   EXPECT_NE(report, "old report");
-  EXPECT_EQ(platform::GetFileAttributesW(dialog.m_reportPath) &
+  EXPECT_EQ(platform::GetFileAttributesW(scan.m_reportPath) &
                 (platform::FILE_ATTRIBUTE_HIDDEN | platform::FILE_ATTRIBUTE_SYSTEM),
             0u);
 }
@@ -694,11 +594,11 @@ TEST_F(ScanRunTest, OnWindowsBefore7TheScanCountsWhatItCountsOn7) {
   if (!old.active()) GTEST_SKIP() << "this target's listing has one form";
   SelectDrive(drive.letter());
 
-  dialog.OnStart();
+  Start();
 
-  EXPECT_EQ(dialog.m_fileCount, 3);
-  EXPECT_EQ(dialog.m_zipCount, 1);
-  EXPECT_EQ(dialog.m_stats.GetCount(), 1);
+  EXPECT_EQ(scan.m_fileCount, 3);
+  EXPECT_EQ(scan.m_zipCount, 1);
+  EXPECT_EQ(scan.m_stats.GetCount(), 1);
   EXPECT_EQ(old.refusals(), 1u);
 }
 

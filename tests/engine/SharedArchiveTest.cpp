@@ -6,7 +6,7 @@
 // another program would be.
 #include <string>
 
-#include "ScanDialogFixture.h"
+#include "ScanFixture.h"
 #include "platform/File.h"
 #include "platform/UniqueHandle.h"
 #include "platform/testing/FileFaults.h"
@@ -20,10 +20,10 @@ using platform::testing::FileExists;
 constexpr std::uint32_t kShareAll =
     platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE | platform::FILE_SHARE_DELETE;
 
-class SharedArchiveTest : public ScanDialogTest {
+class SharedArchiveTest : public ScanTest {
  protected:
   void SetUp() override {
-    ScanDialogTest::SetUp();
+    ScanTest::SetUp();
     OpenReportAsAScanDoes();
     ziptest::Archive archive;
     archive.Add("shared.txt", "stored bytes", 0);
@@ -33,7 +33,7 @@ class SharedArchiveTest : public ScanDialogTest {
   std::u16string Archive() const { return drive.path(u"sub\\shared.zip"); }
   bool Read() const {
     ExtensionStat stat{};
-    return dialog.m_stats.Lookup(u".txt", stat) && stat.occurrences == 1;
+    return scan.m_stats.Lookup(u".txt", stat) && stat.occurrences == 1;
   }
 
   std::string bytes_;
@@ -74,7 +74,7 @@ TEST_F(SharedArchiveTest, ARenameADeleteAndAWriteWhileTheReaderHoldsItSucceedAnd
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dialog.m_stats.RemoveAll();
+    scan.m_stats.RemoveAll();
     platform::DeleteFileW((Archive() + u".moved").c_str());
     drive.MakeFile(u"sub\\shared.zip", bytes_);
     bool acted = false;
@@ -84,7 +84,7 @@ TEST_F(SharedArchiveTest, ARenameADeleteAndAWriteWhileTheReaderHoldsItSucceedAnd
       error = platform::GetLastError();
     });
 
-    EXPECT_EQ(dialog.ScanFolder(drive.root().c_str()), ScanEnd::kFinished);
+    EXPECT_EQ(scan.ScanFolder(drive.root().c_str()), ScanEnd::kFinished);
 
     ASSERT_TRUE(meanwhile.ran()) << "the archive was never read";
     EXPECT_TRUE(acted) << "refused with error " << error << " while the reader held the archive";

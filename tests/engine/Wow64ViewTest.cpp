@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ScanDialogFixture.h"
+#include "ScanFixture.h"
 #include "engine/DriveIdentity.h"
 #include "platform/File.h"
 #include "platform/FileSystemRedirection.h"
@@ -28,12 +28,11 @@ std::string OneEntryArchive(const std::string& name) {
 // Folders and files of the test's own in both system folders, named after a
 // scratch folder of this program so that programs side by side in the prefix
 // keep apart; made and removed with redirection off.
-class Wow64ViewTest : public ScanDialogTest {
+class Wow64ViewTest : public ScanTest {
  protected:
   void SetUp() override {
     if (!SystemHasWow64()) GTEST_SKIP() << "no WoW64 on this system";
-    ScanDialogTest::SetUp();
-    dialogMade_ = true;
+    ScanTest::SetUp();
     const std::u16string scratch = platform::testing::MakeScratchFolder();
     ASSERT_FALSE(scratch.empty());
     name_ = scratch.substr(scratch.rfind(u'\\') + 1);
@@ -45,7 +44,6 @@ class Wow64ViewTest : public ScanDialogTest {
         if (!platform::DeleteFileW(made->c_str())) platform::RemoveDirectoryW(made->c_str());
       }
     }
-    if (dialogMade_) ScanDialogTest::TearDown();
   }
 
   void MakeFolder(const std::u16string& path) {
@@ -59,7 +57,6 @@ class Wow64ViewTest : public ScanDialogTest {
     made_.push_back(path);
   }
 
-  bool dialogMade_ = false;
   std::u16string name_;
   std::vector<std::u16string> made_;
 };
@@ -77,14 +74,14 @@ TEST_F(Wow64ViewTest, AFolderInSystem32IsWalkedAndItsArchivesReadAsTheyAreThere)
   MakeFile(shown + u"\\sub\\real.zip", OneEntryArchive("b.only32"));
   OpenReportAsAScanDoes();
 
-  EXPECT_EQ(dialog.ScanFolder(real.c_str()), ScanEnd::kFinished);
+  EXPECT_EQ(scan.ScanFolder(real.c_str()), ScanEnd::kFinished);
 
-  EXPECT_EQ(dialog.m_fileCount, 2);
-  EXPECT_EQ(dialog.m_zipCount, 1);
+  EXPECT_EQ(scan.m_fileCount, 2);
+  EXPECT_EQ(scan.m_zipCount, 1);
   ExtensionStat stat{};
-  EXPECT_TRUE(dialog.m_stats.Lookup(u".only64", stat)) << "the archive in System32 was not read";
+  EXPECT_TRUE(scan.m_stats.Lookup(u".only64", stat)) << "the archive in System32 was not read";
   EXPECT_EQ(stat.occurrences, 1u);
-  EXPECT_FALSE(dialog.m_stats.Lookup(u".only32", stat)) << "SysWOW64's archive was read in its place";
+  EXPECT_FALSE(scan.m_stats.Lookup(u".only32", stat)) << "SysWOW64's archive was read in its place";
 }
 
 // A folder that only System32 has: a redirected identity would find none.

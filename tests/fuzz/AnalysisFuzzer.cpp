@@ -13,10 +13,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/QuorbelDlg.h"
 #include "archive/EntryName.h"
 #include "archive/ZipArchive.h"
 #include "engine/FileExtension.h"
+#include "engine/Scan.h"
 #include "platform/File.h"
 #include "platform/host/testing/MemoryFile.h"
 #include "platform/testing/FixtureDrive.h"
@@ -206,15 +206,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::DeleteFileW(path.c_str());
   drive.MakeFile(u"input.zip", archive);
 
-  CQuorbelDlg dialog;
-  dialog.m_reportFile.reset(platform::host::CreateMemoryFile());
-  Require(static_cast<bool>(dialog.m_reportFile));
-  dialog.AnalyzeArchive(drive.path(u"input.zip").c_str());
-  CheckTable(dialog.m_stats, described ? expected : ReadExpectedTable(path));
+  // Outside a walk the analysis neither shows nor looks at anything.
+  struct : ScanView {
+    void ShowProgress(ProgressText, const char16_t*) override {}
+    bool TakeWaitingMessage() override { return false; }
+  } view;
+  Scan scan(view);
+  scan.m_reportFile.reset(platform::host::CreateMemoryFile());
+  Require(static_cast<bool>(scan.m_reportFile));
+  scan.AnalyzeArchive(drive.path(u"input.zip").c_str());
+  CheckTable(scan.m_stats, described ? expected : ReadExpectedTable(path));
 
-  Require(dialog.WriteReport() == ScanEnd::kFinished);
+  Require(scan.WriteReport() == ScanEnd::kFinished);
   platform::host::MemoryFileState state{};
-  Require(platform::host::GetMemoryFileState(dialog.m_reportFile.get(), &state));
-  CheckReport(*state.bytes, dialog.m_stats.GetCount());
+  Require(platform::host::GetMemoryFileState(scan.m_reportFile.get(), &state));
+  CheckReport(*state.bytes, scan.m_stats.GetCount());
   return 0;
 }

@@ -6,7 +6,6 @@
 // recording has its room made ahead, and a box whose record finds none is
 // noted as a shortage.
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/MemoryShortage.h"
 #include "platform/win32/ProgramDialogs.h"
 #include "platform/win32/WideCast.h"
 
@@ -71,7 +70,7 @@ void Record(HWND window) noexcept {
       value.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
       recording.texts.push_back(std::move(value));
     } catch (const std::bad_alloc&) {
-      NoteMemoryShortage();
+      // Not recorded: the test that looks for the text sees it missing.
     }
     value.clear();
     MakeRoom(recording);
@@ -89,7 +88,6 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
       answered.push_back(window);
     } catch (const std::bad_alloc&) {
       // Answered all the same; a second activation would record it again.
-      NoteMemoryShortage();
     }
     ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   } else if (code == HCBT_DESTROYWND) {
