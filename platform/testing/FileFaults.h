@@ -19,10 +19,13 @@ class EndOfFileRefused {
 };
 
 // ReadFile fails with `error`, as on a drive that fails, on every file once
-// `readsBefore` more reads went through; nothing is read then.
+// `readsBefore` more reads went through; nothing is read then. With
+// `readsFailing`, only that many fail, and the reads after them go through:
+// a read that fails once and then works again.
 class ReadsFail {
  public:
-  explicit ReadsFail(std::uint32_t error, std::uint64_t readsBefore = 0);
+  static constexpr std::uint64_t kEveryRead = ~std::uint64_t{0};
+  explicit ReadsFail(std::uint32_t error, std::uint64_t readsBefore = 0, std::uint64_t readsFailing = kEveryRead);
   ~ReadsFail();
   ReadsFail(const ReadsFail&) = delete;
   ReadsFail& operator=(const ReadsFail&) = delete;

@@ -52,9 +52,11 @@ struct Record {
   std::uint32_t largestWrite = 0;
   std::uint64_t diskRoom = kNoLimit;
   int endOfFileRefusals = 0;  // live EndOfFileRefused objects
-  // A live ReadsFail: its error (0: none), the reads still allowed, the failures.
+  // A live ReadsFail: its error (0: none), the reads still allowed, the
+  // failures still to come and those made.
   std::uint32_t readError = 0;
   std::uint64_t readsAllowed = 0;
+  std::uint64_t readsFailing = 0;
   std::uint64_t readFailures = 0;
   // A live OpensFail.
   std::u16string openRefusedEnd;
@@ -109,13 +111,14 @@ bool AdmitRead(std::uint32_t* read) {
   const platform::ThreadLockHold hold(record.readLock);
   ++record.reads;
   if (record.readError != 0) {
-    if (record.readsAllowed == 0) {
+    if (record.readsAllowed == 0 && record.readsFailing != 0) {
+      if (record.readsFailing != platform::testing::ReadsFail::kEveryRead) --record.readsFailing;
       ++record.readFailures;
       if (read) *read = 0;
       platform::SetLastError(record.readError);
       return false;
     }
-    --record.readsAllowed;
+    if (record.readsAllowed != 0) --record.readsAllowed;
   }
   return true;
 }
@@ -246,11 +249,12 @@ EndOfFileRefused::EndOfFileRefused() { ++TheRecord().endOfFileRefusals; }
 
 EndOfFileRefused::~EndOfFileRefused() { --TheRecord().endOfFileRefusals; }
 
-ReadsFail::ReadsFail(std::uint32_t error, std::uint64_t readsBefore) {
+ReadsFail::ReadsFail(std::uint32_t error, std::uint64_t readsBefore, std::uint64_t readsFailing) {
   Record& record = TheRecord();
   const ThreadLockHold hold(record.readLock);
   record.readError = error;
   record.readsAllowed = readsBefore;
+  record.readsFailing = readsFailing;
   record.readFailures = 0;
 }
 
