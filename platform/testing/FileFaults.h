@@ -70,6 +70,23 @@ class OpensFail {
   OpensFail& operator=(const OpensFail&) = delete;
 };
 
+// GetFileInformationByHandle answers the given volume serial number and
+// file index for every handle of the file or folder at `path` (the one there
+// now, known by its own index), as another drive at that path would; its
+// attributes stay its own. found() is false when nothing could be opened there.
+class FileIdentityAnswered {
+ public:
+  FileIdentityAnswered(const std::u16string& path, std::uint32_t volumeSerialNumber, std::uint32_t fileIndexHigh,
+                       std::uint32_t fileIndexLow);
+  ~FileIdentityAnswered();
+  FileIdentityAnswered(const FileIdentityAnswered&) = delete;
+  FileIdentityAnswered& operator=(const FileIdentityAnswered&) = delete;
+  bool found() const { return found_; }
+
+ private:
+  bool found_ = false;
+};
+
 // Runs the step once, just before the next ReadFile of any file is made, as
 // another program working on the files at that moment would: the reader
 // then holds its file open. The read itself goes on as ever afterwards.

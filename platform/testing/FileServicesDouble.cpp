@@ -2,8 +2,9 @@
 // for the platform's own (the linker's --wrap, set by quorbel_platform_doubles)
 // and hands over to it, counting opens and reads, keeping the largest write,
 // clipping writes to a test's disk room, refusing to end a file, to open one
-// or to read when a test asks, and running a test's step before a read. The
-// program itself links the services alone.
+// or to read when a test asks, answering a file's identity as a test chooses,
+// and running a test's step before a read. The program itself links the
+// services alone.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ bool __real_quorbel_ReadFileAt(Handle, std::uint64_t, void*, std::uint32_t, std:
 bool __real_quorbel_ReadFileFrom(Handle, std::uint64_t, void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_WriteFile(Handle, const void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_SetEndOfFile(Handle);
+bool __real_quorbel_GetFileInformationByHandle(Handle, platform::FileInformation*);
 }
 
 namespace {
@@ -62,6 +64,11 @@ struct Record {
   std::u16string openRefusedEnd;
   std::uint32_t openError = 0;
   std::function<void()> openThen;
+  // A live FileIdentityAnswered: the file's own index, and the answer.
+  bool identityAnswered = false;
+  std::uint32_t ownIndexHigh = 0;
+  std::uint32_t ownIndexLow = 0;
+  platform::FileInformation identity{};
   // A live BeforeNextRead: its step until it runs, and whether it ran.
   std::function<void()> beforeRead;
   bool beforeReadRan = false;
@@ -221,6 +228,20 @@ bool __wrap_quorbel_SetEndOfFile(Handle file) {
   return __real_quorbel_SetEndOfFile(file);
 }
 
+// The file is known by its index alone: Wine answers a serial number of 0
+// at times, and a number at others, for the same folder.
+bool __wrap_quorbel_GetFileInformationByHandle(Handle file, platform::FileInformation* information) {
+  if (!__real_quorbel_GetFileInformationByHandle(file, information)) return false;
+  const Record& record = TheRecord();
+  if (record.identityAnswered && information->fileIndexHigh == record.ownIndexHigh &&
+      information->fileIndexLow == record.ownIndexLow) {
+    information->volumeSerialNumber = record.identity.volumeSerialNumber;
+    information->fileIndexHigh = record.identity.fileIndexHigh;
+    information->fileIndexLow = record.identity.fileIndexLow;
+  }
+  return true;
+}
+
 }  // extern "C"
 
 namespace platform::testing {
@@ -316,6 +337,28 @@ OpensFail::~OpensFail() {
   TheRecord().openError = 0;
   TheRecord().openThen = nullptr;
 }
+
+FileIdentityAnswered::FileIdentityAnswered(const std::u16string& path, std::uint32_t volumeSerialNumber,
+                                           std::uint32_t fileIndexHigh, std::uint32_t fileIndexLow) {
+  // Past the double's own open, which would count it.
+  const Handle file =
+      __real_quorbel_CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (file == INVALID_HANDLE_VALUE) return;
+  FileInformation own{};
+  found_ = __real_quorbel_GetFileInformationByHandle(file, &own);
+  CloseHandle(file);
+  if (!found_) return;
+  Record& record = TheRecord();
+  record.ownIndexHigh = own.fileIndexHigh;
+  record.ownIndexLow = own.fileIndexLow;
+  record.identity.volumeSerialNumber = volumeSerialNumber;
+  record.identity.fileIndexHigh = fileIndexHigh;
+  record.identity.fileIndexLow = fileIndexLow;
+  record.identityAnswered = true;
+}
+
+FileIdentityAnswered::~FileIdentityAnswered() { TheRecord().identityAnswered = false; }
 
 BeforeNextRead::BeforeNextRead(std::function<void()> step) {
   TheRecord().beforeRead = std::move(step);
