@@ -98,7 +98,8 @@ struct FileInformation {
   std::uint32_t fileIndexHigh;
   std::uint32_t fileIndexLow;
 };
-bool GetFileInformationByHandle(Handle file, FileInformation* information);
+bool GetFileInformationByHandle(Handle file, FileInformation* information)
+    QUORBEL_LINK_NAME(GetFileInformationByHandle);
 // Ends the file at its current position.
 bool SetEndOfFile(Handle file) QUORBEL_LINK_NAME(SetEndOfFile);
 bool CloseHandle(Handle handle) QUORBEL_LINK_NAME(CloseHandle);

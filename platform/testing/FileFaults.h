@@ -19,10 +19,13 @@ class EndOfFileRefused {
 };
 
 // ReadFile fails with `error`, as on a drive that fails, on every file once
-// `readsBefore` more reads went through; nothing is read then.
+// `readsBefore` more reads went through; nothing is read then. With
+// `readsFailing`, only that many fail, and the reads after them go through:
+// a read that fails once and then works again.
 class ReadsFail {
  public:
-  explicit ReadsFail(std::uint32_t error, std::uint64_t readsBefore = 0);
+  static constexpr std::uint64_t kEveryRead = ~std::uint64_t{0};
+  explicit ReadsFail(std::uint32_t error, std::uint64_t readsBefore = 0, std::uint64_t readsFailing = kEveryRead);
   ~ReadsFail();
   ReadsFail(const ReadsFail&) = delete;
   ReadsFail& operator=(const ReadsFail&) = delete;
@@ -65,6 +68,23 @@ class OpensFail {
   ~OpensFail();
   OpensFail(const OpensFail&) = delete;
   OpensFail& operator=(const OpensFail&) = delete;
+};
+
+// GetFileInformationByHandle answers the given volume serial number and
+// file index for every handle of the file or folder at `path` (the one there
+// now, known by its own index), as another drive at that path would; its
+// attributes stay its own. found() is false when nothing could be opened there.
+class FileIdentityAnswered {
+ public:
+  FileIdentityAnswered(const std::u16string& path, std::uint32_t volumeSerialNumber, std::uint32_t fileIndexHigh,
+                       std::uint32_t fileIndexLow);
+  ~FileIdentityAnswered();
+  FileIdentityAnswered(const FileIdentityAnswered&) = delete;
+  FileIdentityAnswered& operator=(const FileIdentityAnswered&) = delete;
+  bool found() const { return found_; }
+
+ private:
+  bool found_ = false;
 };
 
 // Runs the step once, just before the next ReadFile of any file is made, as

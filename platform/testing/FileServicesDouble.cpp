@@ -2,8 +2,9 @@
 // for the platform's own (the linker's --wrap, set by quorbel_platform_doubles)
 // and hands over to it, counting opens and reads, keeping the largest write,
 // clipping writes to a test's disk room, refusing to end a file, to open one
-// or to read when a test asks, and running a test's step before a read. The
-// program itself links the services alone.
+// or to read when a test asks, answering a file's identity as a test chooses,
+// and running a test's step before a read. The program itself links the
+// services alone.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ bool __real_quorbel_ReadFileAt(Handle, std::uint64_t, void*, std::uint32_t, std:
 bool __real_quorbel_ReadFileFrom(Handle, std::uint64_t, void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_WriteFile(Handle, const void*, std::uint32_t, std::uint32_t*);
 bool __real_quorbel_SetEndOfFile(Handle);
+bool __real_quorbel_GetFileInformationByHandle(Handle, platform::FileInformation*);
 }
 
 namespace {
@@ -52,14 +54,21 @@ struct Record {
   std::uint32_t largestWrite = 0;
   std::uint64_t diskRoom = kNoLimit;
   int endOfFileRefusals = 0;  // live EndOfFileRefused objects
-  // A live ReadsFail: its error (0: none), the reads still allowed, the failures.
+  // A live ReadsFail: its error (0: none), the reads still allowed, the
+  // failures still to come and those made.
   std::uint32_t readError = 0;
   std::uint64_t readsAllowed = 0;
+  std::uint64_t readsFailing = 0;
   std::uint64_t readFailures = 0;
   // A live OpensFail.
   std::u16string openRefusedEnd;
   std::uint32_t openError = 0;
   std::function<void()> openThen;
+  // A live FileIdentityAnswered: the file's own index, and the answer.
+  bool identityAnswered = false;
+  std::uint32_t ownIndexHigh = 0;
+  std::uint32_t ownIndexLow = 0;
+  platform::FileInformation identity{};
   // A live BeforeNextRead: its step until it runs, and whether it ran.
   std::function<void()> beforeRead;
   bool beforeReadRan = false;
@@ -109,13 +118,14 @@ bool AdmitRead(std::uint32_t* read) {
   const platform::ThreadLockHold hold(record.readLock);
   ++record.reads;
   if (record.readError != 0) {
-    if (record.readsAllowed == 0) {
+    if (record.readsAllowed == 0 && record.readsFailing != 0) {
+      if (record.readsFailing != platform::testing::ReadsFail::kEveryRead) --record.readsFailing;
       ++record.readFailures;
       if (read) *read = 0;
       platform::SetLastError(record.readError);
       return false;
     }
-    --record.readsAllowed;
+    if (record.readsAllowed != 0) --record.readsAllowed;
   }
   return true;
 }
@@ -218,6 +228,20 @@ bool __wrap_quorbel_SetEndOfFile(Handle file) {
   return __real_quorbel_SetEndOfFile(file);
 }
 
+// The file is known by its index alone: Wine answers a serial number of 0
+// at times, and a number at others, for the same folder.
+bool __wrap_quorbel_GetFileInformationByHandle(Handle file, platform::FileInformation* information) {
+  if (!__real_quorbel_GetFileInformationByHandle(file, information)) return false;
+  const Record& record = TheRecord();
+  if (record.identityAnswered && information->fileIndexHigh == record.ownIndexHigh &&
+      information->fileIndexLow == record.ownIndexLow) {
+    information->volumeSerialNumber = record.identity.volumeSerialNumber;
+    information->fileIndexHigh = record.identity.fileIndexHigh;
+    information->fileIndexLow = record.identity.fileIndexLow;
+  }
+  return true;
+}
+
 }  // extern "C"
 
 namespace platform::testing {
@@ -246,11 +270,12 @@ EndOfFileRefused::EndOfFileRefused() { ++TheRecord().endOfFileRefusals; }
 
 EndOfFileRefused::~EndOfFileRefused() { --TheRecord().endOfFileRefusals; }
 
-ReadsFail::ReadsFail(std::uint32_t error, std::uint64_t readsBefore) {
+ReadsFail::ReadsFail(std::uint32_t error, std::uint64_t readsBefore, std::uint64_t readsFailing) {
   Record& record = TheRecord();
   const ThreadLockHold hold(record.readLock);
   record.readError = error;
   record.readsAllowed = readsBefore;
+  record.readsFailing = readsFailing;
   record.readFailures = 0;
 }
 
@@ -312,6 +337,28 @@ OpensFail::~OpensFail() {
   TheRecord().openError = 0;
   TheRecord().openThen = nullptr;
 }
+
+FileIdentityAnswered::FileIdentityAnswered(const std::u16string& path, std::uint32_t volumeSerialNumber,
+                                           std::uint32_t fileIndexHigh, std::uint32_t fileIndexLow) {
+  // Past the double's own open, which would count it.
+  const Handle file =
+      __real_quorbel_CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (file == INVALID_HANDLE_VALUE) return;
+  FileInformation own{};
+  found_ = __real_quorbel_GetFileInformationByHandle(file, &own);
+  CloseHandle(file);
+  if (!found_) return;
+  Record& record = TheRecord();
+  record.ownIndexHigh = own.fileIndexHigh;
+  record.ownIndexLow = own.fileIndexLow;
+  record.identity.volumeSerialNumber = volumeSerialNumber;
+  record.identity.fileIndexHigh = fileIndexHigh;
+  record.identity.fileIndexLow = fileIndexLow;
+  record.identityAnswered = true;
+}
+
+FileIdentityAnswered::~FileIdentityAnswered() { TheRecord().identityAnswered = false; }
 
 BeforeNextRead::BeforeNextRead(std::function<void()> step) {
   TheRecord().beforeRead = std::move(step);

@@ -424,3 +424,61 @@ TEST(ExtensionStatMap, AWalkWithoutMemoryGivesEveryRow) {
 }
 
 }  // namespace
+
+// The table's map grows at kMaxLoadFactor, new or emptied: it takes a bucket
+// array of a size at the key at which a standard map given that factor does,
+// not at the key of one at the standard's factor.
+namespace {
+
+// The key at which a standard map at `factor` first holds `bytes` of buckets.
+int KeysToGrowTo(float factor, std::size_t bytes) {
+  std::unordered_map<std::u16string, int> model;
+  model.max_load_factor(factor);
+  for (int n = 1;; ++n) {
+    model.emplace(Numbered(u".k", n), 0);
+    if (model.bucket_count() * sizeof(void*) >= bytes) return n;
+  }
+}
+
+TEST(ExtensionStatMap, ATableGrowsAtItsLoadFactorNewOrEmptied) {
+  struct Case {
+    const char* name;
+    std::function<void(ExtensionStatMap&)> prepare;
+  };
+  const Case cases[] = {
+      {"newly built", [](ExtensionStatMap&) {}},
+      {"emptied by RemoveAll",
+       [](ExtensionStatMap& map) {
+         for (int i = 0; i < 2000; ++i) map.Update(Numbered(u".old", i).c_str(), 1, 2);
+         map.RemoveAll();
+       }},
+  };
+  // Sizes no node reaches (the keys are short enough to stay in their
+  // strings): an allocation of one is the map's bucket array.
+  for (std::size_t bytes : {1024u, 8192u}) {
+    SCOPED_TRACE(bytes);
+    const int expected = KeysToGrowTo(ExtensionStatMap::kMaxLoadFactor, bytes);
+    ASSERT_NE(expected, KeysToGrowTo(1.0f, bytes)) << "the two factors grow at the same key";
+    std::vector<CString> keys;
+    for (int n = 1; n <= expected; ++n) keys.push_back(Numbered(u".k", n));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ExtensionStatMap map;
+      c.prepare(map);
+      int refusedAt = 0;
+      for (std::size_t i = 0; i < keys.size() && refusedAt == 0; ++i) {
+        testing_memory::FailAllocationsFrom(bytes);
+        const bool filed = map.Update(keys[i], 1, 2);
+        testing_memory::StopFailingAllocations();
+        if (!filed) refusedAt = static_cast<int>(i) + 1;
+      }
+      EXPECT_EQ(refusedAt, expected)
+          << "0: the table had not grown by then; at the standard's factor it grows at "
+          << KeysToGrowTo(1.0f, bytes);
+    }
+  }
+  // Each refusal noted a shortage: none is left for the tests after.
+  platform::ForgetMemoryShortage();
+}
+
+}  // namespace
