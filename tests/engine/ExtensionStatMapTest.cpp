@@ -477,8 +477,6 @@ TEST(ExtensionStatMap, ATableGrowsAtItsLoadFactorNewOrEmptied) {
           << KeysToGrowTo(1.0f, bytes);
     }
   }
-  // Each refusal noted a shortage: none is left for the tests after.
-  platform::ForgetMemoryShortage();
 }
 
 }  // namespace
