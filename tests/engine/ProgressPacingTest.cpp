@@ -262,4 +262,25 @@ TEST_F(ProgressPacingTest, AStreamOfMessagesDoesNotHoldTheWalk) {
   EXPECT_LE(handled, static_cast<int>(clock.readings()) * Scan::kMessagesPerLook);
 }
 
+// A handler that raises the stop ends the look it runs in: what still waits
+// is left for the dialog's own loop, and the walk ends at its next entry.
+TEST_F(ProgressPacingTest, TheMessagesPostedAfterAStopAreLeftWaiting) {
+  MakeFolders();
+  SelectDrive(drive.letter());
+  LookAtEveryEntry();
+  int handled = 0;
+  step = [&] { ++handled; };
+  Post(Step());
+  Post(Step());
+  Post(Ok());
+  for (int i = 0; i < 3; ++i) Post(Step());
+
+  EXPECT_EQ(Start(), ScanEnd::kStopped);
+  step = nullptr;
+
+  EXPECT_EQ(view.taken, 3);
+  EXPECT_EQ(handled, 2) << "handled after the stop: " << handled - 2;
+  EXPECT_EQ(view.waiting.size(), 3u);
+}
+
 }  // namespace
