@@ -1,7 +1,9 @@
 // The folder walk over fixture drives: what it counts, shows and leaves out.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "NativePath.h"
 #include "ScanFixture.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
@@ -47,6 +49,34 @@ TEST_F(ScanFolderTest, ProgressTextsShowTheHoldingFolderAndTheBareZipName) {
   EXPECT_EQ(Text(ProgressText::kScannedFile), u"only.zip");
   EXPECT_EQ(Text(ProgressText::kZipCount), u"1");
   EXPECT_EQ(Text(ProgressText::kTotalFiles), u"2");
+}
+
+// The scanned-file text is the latest archive's name, whole, after a longer
+// one was shown, with the texts shown at every entry.
+TEST_F(ScanFolderTest, TheScannedFileTextIsTheLatestArchiveAfterALongerOne) {
+  const std::string longer = "a-much-longer-name.zip";
+  const std::string shorter = "b.zip";
+  for (const char* folder : {"d1", "d2"}) drive.MakeFile(Utf16(folder + ("\\" + longer)), "not an archive");
+  // The listing's order is the file system's: once the first archive was
+  // met, both take the shorter name, which only the folder not listed yet
+  // shows.
+  LookAtEveryEntry();
+  bool renamed = false;
+  view.atEveryLook = [&] {
+    if (renamed || scan.m_zipCount != 1) return;
+    for (const char* folder : {"d1", "d2"})
+      std::filesystem::rename(Native(drive, folder + ("/" + longer)), Native(drive, folder + ("/" + shorter)));
+    renamed = true;
+  };
+
+  scan.ScanFolder(drive.root().c_str());
+  view.atEveryLook = nullptr;
+
+  ASSERT_TRUE(renamed);
+  std::vector<std::u16string> scanned;
+  for (const RecordingView::Shown& shown : view.shown)
+    if (shown.which == ProgressText::kScannedFile) scanned.push_back(shown.text);
+  EXPECT_EQ(scanned, (std::vector<std::u16string>{Utf16(longer), Utf16(shorter)}));
 }
 
 TEST_F(ScanFolderTest, FolderTextAtTheRootIsTheLetterAndColon) {
