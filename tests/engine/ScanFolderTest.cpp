@@ -121,6 +121,35 @@ TEST_F(ScanFolderTest, ALevelsEntriesAndNamesAreGivenBackWhenTheWalkLeavesIt) {
   EXPECT_EQ(scan.m_fileCount, kFolders * kFiles);
 }
 
+// An archive that finds no memory leaves the report short: the walk reads no
+// more archives, and still counts to the drive's end.
+TEST_F(ScanFolderTest, AfterAnArchiveWithoutMemoryTheWalkCountsToTheDrivesEnd) {
+  // Ten folders of an archive and four text files: whichever comes first,
+  // nine folders follow its archive. Each archive's entry has a name past
+  // the record's 259 bytes, whose buffer the failing allocations take.
+  ziptest::Archive archive;
+  archive.Add(std::string(300, 'a') + ".txt", "some text");
+  const std::string bytes = archive.Build();
+  for (int folder = 0; folder < 10; ++folder) {
+    const std::string name = "d" + std::to_string(folder);
+    drive.MakeFile(Utf16(name + "\\a.zip"), bytes);
+    for (int file = 0; file < 4; ++file) drive.MakeFile(Utf16(name + "\\f" + std::to_string(file) + ".txt"));
+  }
+  SelectDrive(drive.letter());
+
+  testing_memory::FailAllocationsFrom(128 * 1024);
+  Start();
+  testing_memory::StopFailingAllocations();
+
+  ASSERT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_EQ(scan.m_fileCount, 50);
+  EXPECT_EQ(scan.m_zipCount, 10);
+  EXPECT_EQ(Text(ProgressText::kTotalFiles), u"50");
+  CString shortage;
+  shortage.LoadString(IDS_REPORT_NO_MEMORY);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{shortage.str() + u"\r\n" + scan.m_reportPath.str()});
+}
+
 TEST_F(ScanFolderTest, CountTextsKeepTheirFirstNineCharacters) {
   drive.MakeFile(u"1.txt");
   drive.MakeFile(u"2.txt");
