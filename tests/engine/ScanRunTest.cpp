@@ -61,18 +61,30 @@ TEST_F(ScanRunTest, AFullScanEndsWithTheReportClosedAndOneFinishedBox) {
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
 }
 
+// At the last entry too, where the walk has no entry left to end at (the
+// root lists its five files and no dots).
 TEST_F(ScanRunTest, OkDuringTheWalkFinishesTheCurrentEntryAndShowsNoBox) {
+  struct Case {
+    const char* name;
+    int entry;
+  };
+  const Case cases[] = {{"at the second entry", 2}, {"at the last entry", 5}};
   MakeFlatTree(5);
   SelectDrive(drive.letter());
-  PostAtEntry(2, Ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scan.m_stop = 0;
+    boxes.Clear();
+    PostAtEntry(c.entry, Ok());
 
-  Start();
+    EXPECT_EQ(Start(), ScanEnd::kStopped);
 
-  EXPECT_EQ(scan.m_stop, 1);
-  EXPECT_EQ(scan.m_fileCount, 2);  // the entry during which OK came is still counted
-  EXPECT_FALSE(scan.m_reportFile);
-  EXPECT_TRUE(FileExists(ReportPath()));
-  EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(scan.m_stop, 1);
+    EXPECT_EQ(scan.m_fileCount, c.entry);  // the entry during which OK came is still counted
+    EXPECT_FALSE(scan.m_reportFile);
+    EXPECT_TRUE(FileExists(ReportPath()));
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{});
+  }
 }
 
 TEST_F(ScanRunTest, CloseDuringTheWalkLeavesAnEmptyReportAndShowsNoBox) {
