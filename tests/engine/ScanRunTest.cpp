@@ -1,6 +1,7 @@
 // A whole scan from Start: the report file, the controls, the closing box, and
 // the ways a scan ends early.
 #include <cstdint>
+#include <new>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -490,6 +491,51 @@ TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(folder)});
   EXPECT_EQ(platform::GetFileAttributesW(folder.c_str()) & platform::FILE_ATTRIBUTE_DIRECTORY,
             platform::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A report that could not even be created is said to be unwritten, whatever
+// memory did meanwhile: no report was begun for the shortage to cut short.
+TEST_F(ScanRunTest, AReportThatCannotBeCreatedIsSaidUnwrittenEvenWhenMemoryRanShort) {
+  const std::u16string folder = platform::testing::MakeScratchFolder() + u"\\Quorbel.html";
+  ASSERT_TRUE(platform::CreateDirectoryW(folder.c_str()));
+  scan.m_reportPath = CString(folder);
+  MakeFlatTree(2);
+  SelectDrive(drive.letter());
+  // Either way that a shortage reaches the scan: a handler that the walk ran
+  // told it, or the walk's own allocation threw.
+  enum class Shortage { kHandler, kWalk };
+  struct Case {
+    const char* name;
+    Shortage shortage;
+  };
+  const Case cases[] = {
+      {"a handler without memory", Shortage::kHandler},
+      {"the walk without memory", Shortage::kWalk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    bool thrown = false;
+    if (c.shortage == Shortage::kHandler) {
+      PostAtEntry(1, Hungry());
+      testing_memory::FailAllocationsFrom(kHungryBytes);
+    } else {
+      clock.OnEachReading([&] {
+        if (thrown || scan.m_fileCount == 0) return;
+        thrown = true;
+        throw std::bad_alloc();
+      });
+    }
+
+    const ScanEnd end = Start();
+    testing_memory::StopFailingAllocations();
+    clock.OnEachReading(nullptr);
+
+    EXPECT_TRUE(c.shortage == Shortage::kHandler ? testing_memory::AnAllocationFailed() : thrown);
+    EXPECT_TRUE(scan.m_outOfMemory);
+    EXPECT_EQ(end, ScanEnd::kReportNotWritten);
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(folder)});
+  }
 }
 
 // An earlier report made read-only is neither deleted nor replaced, as
