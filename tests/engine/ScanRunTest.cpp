@@ -2,6 +2,7 @@
 // the ways a scan ends early.
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/ListingFaults.h"
 #include "platform/testing/Locale.h"
 #include "platform/testing/OldWindowsListing.h"
 #include "platform/testing/SystemCounters.h"
@@ -130,7 +132,7 @@ TEST_F(ScanRunTest, ASecondStartShowsItsOwnFiguresOnly) {
 // nothing too, and is a drive read to its end. The report is written as ever,
 // of this drive alone: the table of an earlier scan is gone.
 TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
-  enum class Drive { kEmpty, kMissing, kAFile };
+  enum class Drive { kEmpty, kUnidentified, kMissing, kAFile };
   struct Case {
     const char* name;
     Drive drive;
@@ -139,6 +141,9 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
   // The fixture's drive is mapped to a file last: nothing maps it back.
   const Case cases[] = {
       {"empty", Drive::kEmpty, false},
+      // Listed as empty, its root opened by nothing: no different from a
+      // drive that is not there.
+      {"listed as empty, its root not identified", Drive::kUnidentified, true},
       {"missing", Drive::kMissing, true},
       {"mapped to a file", Drive::kAFile, true},
   };
@@ -148,11 +153,20 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
     char16_t letter = drive.letter();
     if (c.drive == Drive::kMissing) letter = platform::testing::UnmappedDriveLetter();
     if (c.drive == Drive::kAFile) drive.MapToFile();
+    std::optional<platform::testing::ListingFails> listing;
+    std::optional<platform::testing::OpensFail> identity;
+    if (c.drive == Drive::kUnidentified) {
+      listing.emplace(drive.root(), 0, platform::ERROR_FILE_NOT_FOUND);
+      identity.emplace(u":\\", platform::ERROR_ACCESS_DENIED);
+    }
     SelectDrive(letter);
     scan.m_stats.Update(u".txt", 1, 2);  // from an earlier scan
 
     Start();
 
+    if (listing) {
+      EXPECT_EQ(listing->failures(), 1u);
+    }
     EXPECT_EQ(scan.m_fileCount, 0);
     const std::u16string said = DriveUnread(std::u16string{letter, u':'});
     EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{c.said ? said : kFinished});
