@@ -287,6 +287,9 @@ TEST_F(DriveLostTest, AListingThatFailsOnTheDriveOrBreaksOffAfterTheDriveWentEnd
       {"root: stops on a read error", true, 2, platform::ERROR_CRC, false, Case::kLost},
       {"root: breaks off, a failing share", true, 2, kGenFailure, false, Case::kTold},
       {"root: does not start, not ready", true, 0, platform::ERROR_NOT_READY, false, Case::kUnread},
+      // As an empty root lists: the root itself is asked.
+      {"root: lists nothing, the drive stays", true, 0, platform::ERROR_FILE_NOT_FOUND, false, Case::kFinished},
+      {"root: lists nothing as the drive goes", true, 0, platform::ERROR_FILE_NOT_FOUND, true, Case::kUnread},
   };
   // One folder, and files beside it that the walk counts without a call
   // once its listing is read: after a failure nothing else would ask.

@@ -140,6 +140,48 @@ TEST_F(ProgressPacingTest, TheTextsAreShownOnceTheIntervalHasPassed) {
   }
 }
 
+// The clock moves by `step` at each reading: the window is looked at once the
+// interval has passed since the latest look, every few readings where the
+// step is short of it. With nothing posted, a look asks for one message.
+TEST_F(ProgressPacingTest, TheWindowIsLookedAtOnceAnInterval) {
+  struct Case {
+    const char* name;
+    std::uint64_t step;
+  };
+  const std::uint64_t interval = Scan::kProgressInterval;
+  const Case cases[] = {
+      {"past the interval at every reading", interval},
+      {"just short of it", interval - 1},
+      {"a quarter of it", interval / 4},
+  };
+  MakeFolders();
+  SelectDrive(drive.letter());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.MoveEachReading(c.step);
+    view.asked.clear();
+    // The messages asked for before each reading; the walk's first reading
+    // starts its first interval.
+    std::vector<std::size_t> askedBefore;
+    clock.OnEachReading([&] { askedBefore.push_back(view.asked.size()); });
+
+    Start();
+    clock.OnEachReading(nullptr);
+    askedBefore.push_back(view.asked.size());
+
+    const std::size_t every = static_cast<std::size_t>((interval + c.step - 1) / c.step);
+    const std::size_t readings = askedBefore.size() - 1;
+    ASSERT_GT(readings, 3 * every) << "too few entries for several looks";
+    std::vector<std::size_t> looks, due;
+    for (std::size_t reading = 0; reading < readings; ++reading) {
+      if (askedBefore[reading + 1] != askedBefore[reading]) looks.push_back(reading);
+      if (reading > 0 && reading % every == 0) due.push_back(reading);
+    }
+    EXPECT_EQ(looks, due) << "the readings after which the window was looked at, of " << readings;
+    EXPECT_EQ(view.asked.size(), looks.size()) << "messages asked for in " << looks.size() << " looks";
+  }
+}
+
 // However the walk ends, the texts hold its final figures by the time a box
 // is up, or Start returns without one: the clock never moves, so nothing was
 // shown before.
@@ -218,6 +260,27 @@ TEST_F(ProgressPacingTest, AStreamOfMessagesDoesNotHoldTheWalk) {
   EXPECT_EQ(scan.m_stop, 0) << "held at one look for " << handled << " messages";
   EXPECT_EQ(scan.m_fileCount, 20);
   EXPECT_LE(handled, static_cast<int>(clock.readings()) * Scan::kMessagesPerLook);
+}
+
+// A handler that raises the stop ends the look it runs in: what still waits
+// is left for the dialog's own loop, and the walk ends at its next entry.
+TEST_F(ProgressPacingTest, TheMessagesPostedAfterAStopAreLeftWaiting) {
+  MakeFolders();
+  SelectDrive(drive.letter());
+  LookAtEveryEntry();
+  int handled = 0;
+  step = [&] { ++handled; };
+  Post(Step());
+  Post(Step());
+  Post(Ok());
+  for (int i = 0; i < 3; ++i) Post(Step());
+
+  EXPECT_EQ(Start(), ScanEnd::kStopped);
+  step = nullptr;
+
+  EXPECT_EQ(view.taken, 3);
+  EXPECT_EQ(handled, 2) << "handled after the stop: " << handled - 2;
+  EXPECT_EQ(view.waiting.size(), 3u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The folder walk over fixture drives: what it counts, shows and leaves out.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "NativePath.h"
 #include "ScanFixture.h"
 #include "platform/File.h"
 #include "platform/FolderListing.h"
@@ -49,6 +51,34 @@ TEST_F(ScanFolderTest, ProgressTextsShowTheHoldingFolderAndTheBareZipName) {
   EXPECT_EQ(Text(ProgressText::kTotalFiles), u"2");
 }
 
+// The scanned-file text is the latest archive's name, whole, after a longer
+// one was shown, with the texts shown at every entry.
+TEST_F(ScanFolderTest, TheScannedFileTextIsTheLatestArchiveAfterALongerOne) {
+  const std::string longer = "a-much-longer-name.zip";
+  const std::string shorter = "b.zip";
+  for (const char* folder : {"d1", "d2"}) drive.MakeFile(Utf16(folder + ("\\" + longer)), "not an archive");
+  // The listing's order is the file system's: once the first archive was
+  // met, both take the shorter name, which only the folder not listed yet
+  // shows.
+  LookAtEveryEntry();
+  bool renamed = false;
+  view.atEveryLook = [&] {
+    if (renamed || scan.m_zipCount != 1) return;
+    for (const char* folder : {"d1", "d2"})
+      std::filesystem::rename(Native(drive, folder + ("/" + longer)), Native(drive, folder + ("/" + shorter)));
+    renamed = true;
+  };
+
+  scan.ScanFolder(drive.root().c_str());
+  view.atEveryLook = nullptr;
+
+  ASSERT_TRUE(renamed);
+  std::vector<std::u16string> scanned;
+  for (const RecordingView::Shown& shown : view.shown)
+    if (shown.which == ProgressText::kScannedFile) scanned.push_back(shown.text);
+  EXPECT_EQ(scanned, (std::vector<std::u16string>{Utf16(longer), Utf16(shorter)}));
+}
+
 TEST_F(ScanFolderTest, FolderTextAtTheRootIsTheLetterAndColon) {
   drive.MakeFolder(u"empty");
   scan.ScanFolder(drive.root().c_str());
@@ -89,6 +119,35 @@ TEST_F(ScanFolderTest, ALevelsEntriesAndNamesAreGivenBackWhenTheWalkLeavesIt) {
 
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"});
   EXPECT_EQ(scan.m_fileCount, kFolders * kFiles);
+}
+
+// An archive that finds no memory leaves the report short: the walk reads no
+// more archives, and still counts to the drive's end.
+TEST_F(ScanFolderTest, AfterAnArchiveWithoutMemoryTheWalkCountsToTheDrivesEnd) {
+  // Ten folders of an archive and four text files: whichever comes first,
+  // nine folders follow its archive. Each archive's entry has a name past
+  // the record's 259 bytes, whose buffer the failing allocations take.
+  ziptest::Archive archive;
+  archive.Add(std::string(300, 'a') + ".txt", "some text");
+  const std::string bytes = archive.Build();
+  for (int folder = 0; folder < 10; ++folder) {
+    const std::string name = "d" + std::to_string(folder);
+    drive.MakeFile(Utf16(name + "\\a.zip"), bytes);
+    for (int file = 0; file < 4; ++file) drive.MakeFile(Utf16(name + "\\f" + std::to_string(file) + ".txt"));
+  }
+  SelectDrive(drive.letter());
+
+  testing_memory::FailAllocationsFrom(128 * 1024);
+  Start();
+  testing_memory::StopFailingAllocations();
+
+  ASSERT_TRUE(testing_memory::AnAllocationFailed());
+  EXPECT_EQ(scan.m_fileCount, 50);
+  EXPECT_EQ(scan.m_zipCount, 10);
+  EXPECT_EQ(Text(ProgressText::kTotalFiles), u"50");
+  CString shortage;
+  shortage.LoadString(IDS_REPORT_NO_MEMORY);
+  EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{shortage.str() + u"\r\n" + scan.m_reportPath.str()});
 }
 
 TEST_F(ScanFolderTest, CountTextsKeepTheirFirstNineCharacters) {

@@ -1,6 +1,8 @@
 // A whole scan from Start: the report file, the controls, the closing box, and
 // the ways a scan ends early.
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/FileMarks.h"
 #include "platform/testing/FixtureDrive.h"
+#include "platform/testing/ListingFaults.h"
 #include "platform/testing/Locale.h"
 #include "platform/testing/OldWindowsListing.h"
 #include "platform/testing/SystemCounters.h"
@@ -61,18 +64,30 @@ TEST_F(ScanRunTest, AFullScanEndsWithTheReportClosedAndOneFinishedBox) {
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{kFinished});
 }
 
+// At the last entry too, where the walk has no entry left to end at (the
+// root lists its five files and no dots).
 TEST_F(ScanRunTest, OkDuringTheWalkFinishesTheCurrentEntryAndShowsNoBox) {
+  struct Case {
+    const char* name;
+    int entry;
+  };
+  const Case cases[] = {{"at the second entry", 2}, {"at the last entry", 5}};
   MakeFlatTree(5);
   SelectDrive(drive.letter());
-  PostAtEntry(2, Ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scan.m_stop = 0;
+    boxes.Clear();
+    PostAtEntry(c.entry, Ok());
 
-  Start();
+    EXPECT_EQ(Start(), ScanEnd::kStopped);
 
-  EXPECT_EQ(scan.m_stop, 1);
-  EXPECT_EQ(scan.m_fileCount, 2);  // the entry during which OK came is still counted
-  EXPECT_FALSE(scan.m_reportFile);
-  EXPECT_TRUE(FileExists(ReportPath()));
-  EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(scan.m_stop, 1);
+    EXPECT_EQ(scan.m_fileCount, c.entry);  // the entry during which OK came is still counted
+    EXPECT_FALSE(scan.m_reportFile);
+    EXPECT_TRUE(FileExists(ReportPath()));
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{});
+  }
 }
 
 TEST_F(ScanRunTest, CloseDuringTheWalkLeavesAnEmptyReportAndShowsNoBox) {
@@ -117,7 +132,7 @@ TEST_F(ScanRunTest, ASecondStartShowsItsOwnFiguresOnly) {
 // nothing too, and is a drive read to its end. The report is written as ever,
 // of this drive alone: the table of an earlier scan is gone.
 TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
-  enum class Drive { kEmpty, kMissing, kAFile };
+  enum class Drive { kEmpty, kUnidentified, kMissing, kAFile };
   struct Case {
     const char* name;
     Drive drive;
@@ -126,6 +141,9 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
   // The fixture's drive is mapped to a file last: nothing maps it back.
   const Case cases[] = {
       {"empty", Drive::kEmpty, false},
+      // Listed as empty, its root opened by nothing: no different from a
+      // drive that is not there.
+      {"listed as empty, its root not identified", Drive::kUnidentified, true},
       {"missing", Drive::kMissing, true},
       {"mapped to a file", Drive::kAFile, true},
   };
@@ -135,11 +153,20 @@ TEST_F(ScanRunTest, ADriveWhoseRootCannotBeListedIsSaidSoInsteadOfFinished) {
     char16_t letter = drive.letter();
     if (c.drive == Drive::kMissing) letter = platform::testing::UnmappedDriveLetter();
     if (c.drive == Drive::kAFile) drive.MapToFile();
+    std::optional<platform::testing::ListingFails> listing;
+    std::optional<platform::testing::OpensFail> identity;
+    if (c.drive == Drive::kUnidentified) {
+      listing.emplace(drive.root(), 0, platform::ERROR_FILE_NOT_FOUND);
+      identity.emplace(u":\\", platform::ERROR_ACCESS_DENIED);
+    }
     SelectDrive(letter);
     scan.m_stats.Update(u".txt", 1, 2);  // from an earlier scan
 
     Start();
 
+    if (listing) {
+      EXPECT_EQ(listing->failures(), 1u);
+    }
     EXPECT_EQ(scan.m_fileCount, 0);
     const std::u16string said = DriveUnread(std::u16string{letter, u':'});
     EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{c.said ? said : kFinished});
@@ -478,6 +505,51 @@ TEST_F(ScanRunTest, AReportThatCannotBeWrittenIsSaidSoInsteadOfFinished) {
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(folder)});
   EXPECT_EQ(platform::GetFileAttributesW(folder.c_str()) & platform::FILE_ATTRIBUTE_DIRECTORY,
             platform::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A report that could not even be created is said to be unwritten, whatever
+// memory did meanwhile: no report was begun for the shortage to cut short.
+TEST_F(ScanRunTest, AReportThatCannotBeCreatedIsSaidUnwrittenEvenWhenMemoryRanShort) {
+  const std::u16string folder = platform::testing::MakeScratchFolder() + u"\\Quorbel.html";
+  ASSERT_TRUE(platform::CreateDirectoryW(folder.c_str()));
+  scan.m_reportPath = CString(folder);
+  MakeFlatTree(2);
+  SelectDrive(drive.letter());
+  // Either way that a shortage reaches the scan: a handler that the walk ran
+  // told it, or the walk's own allocation threw.
+  enum class Shortage { kHandler, kWalk };
+  struct Case {
+    const char* name;
+    Shortage shortage;
+  };
+  const Case cases[] = {
+      {"a handler without memory", Shortage::kHandler},
+      {"the walk without memory", Shortage::kWalk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    bool thrown = false;
+    if (c.shortage == Shortage::kHandler) {
+      PostAtEntry(1, Hungry());
+      testing_memory::FailAllocationsFrom(kHungryBytes);
+    } else {
+      clock.OnEachReading([&] {
+        if (thrown || scan.m_fileCount == 0) return;
+        thrown = true;
+        throw std::bad_alloc();
+      });
+    }
+
+    const ScanEnd end = Start();
+    testing_memory::StopFailingAllocations();
+    clock.OnEachReading(nullptr);
+
+    EXPECT_TRUE(c.shortage == Shortage::kHandler ? testing_memory::AnAllocationFailed() : thrown);
+    EXPECT_TRUE(scan.m_outOfMemory);
+    EXPECT_EQ(end, ScanEnd::kReportNotWritten);
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportUnwritten(folder)});
+  }
 }
 
 // An earlier report made read-only is neither deleted nor replaced, as
