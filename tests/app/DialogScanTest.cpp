@@ -62,7 +62,8 @@ class DialogScanTest : public ::testing::Test {
     // Each test writes its report beside its own files, never to a shared one.
     dialog.m_scan.m_reportPath = CString(platform::testing::MakeScratchFolder() + u"\\Quorbel.html");
     DrainQueue();
-    for (int i = 0; i < 3; ++i) drive.MakeFile(u"f" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".txt");
+    for (int i = 0; i < 3; ++i)
+      drive.MakeFile(u"f" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".txt");
     dialog.m_comboDrive.SetCurSel(drive.letter() - u'C');
   }
 
