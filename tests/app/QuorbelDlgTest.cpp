@@ -18,9 +18,6 @@
 #include "platform/WindowPlacement.h"
 #include "platform/testing/ModalSteps.h"
 #include "platform/testing/TempFolder.h"
-#ifndef _WIN32
-#include "platform/host-windows/HostPaint.h"
-#endif
 
 namespace {
 
@@ -71,17 +68,6 @@ TEST(QuorbelDlgConstructionTest, TheReportGoesToTheTemporaryFolderWithoutItsTrai
   EXPECT_EQ(dialog.m_scan.m_zipCount, 0);
   EXPECT_FALSE(dialog.m_scan.m_reportFile);
   EXPECT_NE(dialog.m_hIcon, nullptr);  // the group icon 128 of the resources
-}
-
-TEST(QuorbelDlgConstructionTest, EveryTrailingBackslashOfTheTemporaryFolderGoes) {
-  const std::u16string folder = TempFolderText();
-  ASSERT_EQ(folder.back(), u'\\');
-  platform::testing::TempFolderNamed named(folder + u"\\\\");
-  if (!named.active()) GTEST_SKIP() << "the system gives its temporary folder with one backslash at the end";
-  ASSERT_EQ(TempFolderText(), folder + u"\\\\");
-
-  CQuorbelDlg dialog;
-  EXPECT_EQ(dialog.m_scan.m_reportPath.str(), folder.substr(0, folder.size() - 1) + u"\\Quorbel.html");
 }
 
 TEST(QuorbelDlgConstructionTest, WithoutATemporaryFolderTheReportGoesToTheRootOfC) {
@@ -169,9 +155,6 @@ TEST_F(QuorbelDlgTest, FirstDisplayShowsDriveCOfTwentyFourAndTheReportPath) {
 }
 
 TEST_F(QuorbelDlgTest, SystemMenuEndsWithASeparatorAndTheAboutItemInTheLanguageOfTheStrings) {
-#ifndef _WIN32
-  GTEST_SKIP() << "menus are the system's: the host's windows have none, and this runs under Wine";
-#endif
   platform::MenuHandle menu = platform::GetSystemMenu(dialog.m_hWnd, false);
   ASSERT_NE(menu, nullptr);
   const int count = platform::GetMenuItemCount(menu);

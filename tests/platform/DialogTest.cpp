@@ -19,10 +19,6 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ModalSteps.h"
 #include "res/resource.h"
-#ifndef _WIN32
-#include "platform/host-windows/HostPaint.h"
-#include "platform/host-windows/HostWindows.h"
-#endif
 
 namespace {
 
@@ -96,9 +92,6 @@ TEST(MessageBoxTest, TheRecorderLeavesTheProgramsOwnDialogsAlone) {
 }
 
 TEST(MessageBoxTest, TheRecorderLeavesAnotherThreadsBoxAlone) {
-#ifndef _WIN32
-  GTEST_SKIP() << "activation passing between threads belongs to the system";
-#else
   std::thread other([] { MessageBoxW(nullptr, u"Another thread's", u"Other", MB_OK); });
   WindowHandle box = nullptr;
   for (int tries = 0; !box && tries < 500; ++tries) {
@@ -116,7 +109,6 @@ TEST(MessageBoxTest, TheRecorderLeavesAnotherThreadsBoxAlone) {
   }
   PostMessageW(box, WM_COMMAND, MakeCommandWParam(IDOK, BN_CLICKED), 0);
   other.join();
-#endif
 }
 
 TEST(DialogTest, AModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResult) {
