@@ -14,7 +14,6 @@
 #include "platform/host/HostDrives.h"
 #include "platform/host/HostErrors.h"
 #include "platform/host/HostHandles.h"
-#include "platform/host/HostTempPath.h"
 
 namespace platform {
 namespace {
@@ -457,13 +456,6 @@ std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer) {
   if (::mkdir(native.text, 0777) != 0 && errno != EEXIST) {
     Fail(errno, native.text);
     return 0;
-  }
-  const std::u16string& named = host::TempPathText();
-  if (!named.empty()) {
-    const auto length = static_cast<std::uint32_t>(named.size());
-    if (capacity < length + 1 || !buffer) return length + 1;
-    std::memcpy(buffer, named.c_str(), (named.size() + 1) * sizeof(char16_t));
-    return length;
   }
   if (capacity < kLength + 1 || !buffer) return kLength + 1;
   std::memcpy(buffer, kTemp, sizeof kTemp);

@@ -101,12 +101,6 @@ bool IsDriveMapped(char16_t letter) {
   return slot >= 0 && Folder(slot) != nullptr;
 }
 
-std::string DriveFolder(char16_t letter) {
-  const int slot = Slot(letter);
-  const std::string* folder = slot >= 0 ? Folder(slot) : nullptr;
-  return folder ? *folder : std::string();
-}
-
 namespace {
 
 // endsPath: the last component ends the whole path, rather than a folder

@@ -12,8 +12,6 @@ namespace platform::host {
 bool MapDrive(char16_t letter, const std::string& folder);
 void UnmapDrive(char16_t letter);
 bool IsDriveMapped(char16_t letter);
-// The folder a letter is mapped to; empty when it is not mapped.
-std::string DriveFolder(char16_t letter);
 
 // A platform path's place on the machine, in a fixed buffer.
 struct NativePath {

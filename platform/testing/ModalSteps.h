@@ -1,8 +1,7 @@
 #pragma once
 // Lets a test act from inside a modal loop that it started and that would
-// otherwise wait for a person: the step runs whenever the loop is idle (on
-// host from the loop's idle hook, on Windows from a thread timer) until it
-// returns false.
+// otherwise wait for a person: the step runs whenever the loop is idle (from
+// a thread timer) until it returns false.
 #include <functional>
 #include <string>
 
@@ -20,8 +19,8 @@ class WhileModal {
 
 // Whether this thread's active window changes only by what it does itself.
 // Not under Wine, where the test programs share one desktop and any of them
-// may take the activation at any moment: activation is checked on host and
-// in the end-to-end run, which has a display of its own.
+// may take the activation at any moment: activation is checked in the
+// end-to-end run, which has a display of its own.
 bool ActivationIsThisThreadsOwn();
 
 // A top-level dialog of this program with exactly this caption, or null.

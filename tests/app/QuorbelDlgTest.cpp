@@ -11,15 +11,13 @@
 #include "platform/File.h"
 #include "platform/Icon.h"
 #include "platform/Menu.h"
+#include "platform/Paint.h"
 #include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/Window.h"
 #include "platform/WindowPlacement.h"
 #include "platform/testing/ModalSteps.h"
 #include "platform/testing/TempFolder.h"
-#ifndef _WIN32
-#include "platform/host-windows/HostPaint.h"
-#endif
 
 namespace {
 
@@ -70,17 +68,6 @@ TEST(QuorbelDlgConstructionTest, TheReportGoesToTheTemporaryFolderWithoutItsTrai
   EXPECT_EQ(dialog.m_scan.m_zipCount, 0);
   EXPECT_FALSE(dialog.m_scan.m_reportFile);
   EXPECT_NE(dialog.m_hIcon, nullptr);  // the group icon 128 of the resources
-}
-
-TEST(QuorbelDlgConstructionTest, EveryTrailingBackslashOfTheTemporaryFolderGoes) {
-  const std::u16string folder = TempFolderText();
-  ASSERT_EQ(folder.back(), u'\\');
-  platform::testing::TempFolderNamed named(folder + u"\\\\");
-  if (!named.active()) GTEST_SKIP() << "the system gives its temporary folder with one backslash at the end";
-  ASSERT_EQ(TempFolderText(), folder + u"\\\\");
-
-  CQuorbelDlg dialog;
-  EXPECT_EQ(dialog.m_scan.m_reportPath.str(), folder.substr(0, folder.size() - 1) + u"\\Quorbel.html");
 }
 
 TEST(QuorbelDlgConstructionTest, WithoutATemporaryFolderTheReportGoesToTheRootOfC) {
@@ -168,9 +155,6 @@ TEST_F(QuorbelDlgTest, FirstDisplayShowsDriveCOfTwentyFourAndTheReportPath) {
 }
 
 TEST_F(QuorbelDlgTest, SystemMenuEndsWithASeparatorAndTheAboutItemInTheLanguageOfTheStrings) {
-#ifndef _WIN32
-  GTEST_SKIP() << "menus are the system's: the host's windows have none, and this runs under Wine";
-#endif
   platform::MenuHandle menu = platform::GetSystemMenu(dialog.m_hWnd, false);
   ASSERT_NE(menu, nullptr);
   const int count = platform::GetMenuItemCount(menu);
@@ -240,45 +224,30 @@ TEST(QuorbelDlgIconTest, TheMinimisedIconIsCentredWithTruncatingDivision) {
     EXPECT_EQ(CQuorbelDlg::IconOffset(c.room, c.icon), c.offset) << c.room << " " << c.icon;
 }
 
-#ifndef _WIN32
-TEST_F(QuorbelDlgTest, MinimisedPaintingCentresTheIconWithTruncatingDivision) {
-  struct Case {
-    int width, height, x, y;
-  };
-  // (width - 32 + 1) / 2: 36 gives 2; 28 gives -3 / 2, which is -1, not -2.
-  for (const Case& c : {Case{36, 36, 2, 2}, Case{28, 33, -1, 1}, Case{32, 29, 0, -1}}) {
-    platform::host::ClearPaintLog();
-    dialog.iconErase.clear();
-    platform::host::SetIconic(dialog.m_hWnd, true);
-    platform::host::SetClientRect(dialog.m_hWnd, platform::Rect{10, 20, 10 + c.width, 20 + c.height});
+// The system menu's commands that the dialog leaves to the system.
+constexpr std::uintptr_t kMinimise = 0xF020;  // SC_MINIMIZE
+constexpr std::uintptr_t kRestore = 0xF120;   // SC_RESTORE
 
-    platform::SendMessageW(dialog.m_hWnd, platform::WM_PAINT, 0, 0);
-
-    const auto& drawn = platform::host::DrawIconLog();
-    ASSERT_EQ(drawn.size(), 1u) << c.width;
-    EXPECT_EQ(drawn[0].x, c.x) << c.width;
-    EXPECT_EQ(drawn[0].y, c.y) << c.height;
-    EXPECT_EQ(drawn[0].icon, dialog.m_hIcon);
-    // The background is erased first, into the same paint context.
-    ASSERT_EQ(dialog.iconErase.size(), 1u);
-    EXPECT_EQ(reinterpret_cast<platform::DeviceContext>(dialog.iconErase[0]), drawn[0].dc);
-    EXPECT_EQ(platform::host::OpenPaintContexts(), 0);
-  }
+// Where the icon goes is the offset's own case above: a minimised window's
+// client area is the system's, and what is drawn there cannot be read back.
+TEST_F(QuorbelDlgTest, MinimisedPaintingErasesTheIconsBackgroundInItsPaintContext) {
+  platform::SendMessageW(dialog.m_hWnd, platform::WM_SYSCOMMAND, kMinimise, 0);
+  ASSERT_TRUE(platform::IsIconic(dialog.m_hWnd));
+  DrainQueue();
+  dialog.iconErase.clear();
+  platform::SendMessageW(dialog.m_hWnd, platform::WM_PAINT, 0, 0);
+  ASSERT_EQ(dialog.iconErase.size(), 1u);
+  EXPECT_NE(dialog.iconErase[0], 0u);
+  platform::SendMessageW(dialog.m_hWnd, platform::WM_SYSCOMMAND, kRestore, 0);
+  EXPECT_FALSE(platform::IsIconic(dialog.m_hWnd));
 }
 
 TEST_F(QuorbelDlgTest, PaintingWhileNotMinimisedIsLeftToTheDefault) {
-  platform::host::ClearPaintLog();
-  platform::host::SetIconic(dialog.m_hWnd, false);
-  platform::host::SetClientRect(dialog.m_hWnd, platform::Rect{0, 0, 36, 36});
+  ASSERT_FALSE(platform::IsIconic(dialog.m_hWnd));
+  dialog.iconErase.clear();
   platform::SendMessageW(dialog.m_hWnd, platform::WM_PAINT, 0, 0);
-  EXPECT_TRUE(platform::host::DrawIconLog().empty());
   EXPECT_TRUE(dialog.iconErase.empty());
 }
-#else
-TEST_F(QuorbelDlgTest, MinimisedPaintingCentresTheIconWithTruncatingDivision) {
-  GTEST_SKIP() << "the minimised state and the client area belong to the window manager here; host tests them";
-}
-#endif
 
 // How the modal run ends, and what each way does to the stop flag.
 class QuorbelDlgModalTest : public ::testing::Test {

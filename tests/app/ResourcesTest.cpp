@@ -167,11 +167,7 @@ bool ParseTemplate(ResourceBytes bytes, Template* t) {
   return r.ok();
 }
 
-class ResourcesTest : public ::testing::Test {
- protected:
-  // On host the tests choose the language: back to the default after each.
-  void TearDown() override { platform::testing::UseUiLanguage(kEnglishUs); }
-};
+class ResourcesTest : public ::testing::Test {};
 
 // Makes the platform pick resources for a Korean or an English user; false
 // when this run cannot (under Wine the locale of the run decides).

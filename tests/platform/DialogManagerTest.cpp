@@ -14,11 +14,6 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ModalSteps.h"
 
-#ifndef _WIN32
-#include "platform/host-windows/DialogTemplate.h"
-#include "platform/host-windows/HostWindows.h"
-#endif
-
 namespace {
 
 using namespace platform;
@@ -37,7 +32,6 @@ class DialogManagerTest : public ::testing::Test {
   void TearDown() override {
     if (dialog) DestroyWindow(dialog);
     spy::Pump();
-    platform::testing::UseUiLanguage(0x0409);
   }
   void Create(int templateId, std::intptr_t param = 0) {
     dialog = CreateDialogParamW(templateId, nullptr, &spy::Procedure, param);
@@ -297,7 +291,7 @@ TEST_F(DialogManagerTest, AModalRunWithoutItsTemplateFailsAndLeavesItsOwnerEnabl
 
 TEST_F(DialogManagerTest, DestroyingAnOwnedDialogGivesTheActivationToItsOwner) {
   if (!platform::testing::ActivationIsThisThreadsOwn()) {
-    GTEST_SKIP() << "activation is checked on host and in the end-to-end run";
+    GTEST_SKIP() << "activation is checked in the end-to-end run";
   }
   // Activated in turn: the owner, another top-level dialog, the owned one.
   Create(102);
@@ -331,97 +325,5 @@ TEST_F(DialogManagerTest, ARecorderHasTheBoxesShownWhileItLives) {
   }
   EXPECT_EQ(boxes.texts(), (std::vector<std::u16string>{u"Finished", u"second"}));
 }
-
-#ifndef _WIN32
-
-TEST_F(DialogManagerTest, AModalRunWithNothingMoreToDoEndsInsteadOfWaiting) {
-  // Host only: nothing else could ever post, so the loop asks the idle hook.
-  int idleCalls = 0;
-  spy::The().endBase = 100;
-  host::SetIdleHandler([&idleCalls] {
-    if (++idleCalls > 1) return false;
-    PostMessageW(spy::The().dialog, WM_COMMAND, MakeCommandWParam(IDOK, BN_CLICKED), 0);
-    return true;
-  });
-  EXPECT_EQ(DialogBoxParamW(102, nullptr, &spy::Procedure, 0), 100 + IDOK);
-  EXPECT_EQ(idleCalls, 1);
-  EXPECT_EQ(DialogBoxParamW(102, nullptr, &spy::Procedure, 0), -1);
-  host::SetIdleHandler(nullptr);
-  EXPECT_EQ(DialogBoxParamW(102, nullptr, &spy::Procedure, 0), -1);
-}
-
-TEST_F(DialogManagerTest, TemplatesAreReadFieldByField) {
-  platform::testing::UseUiLanguage(0x0412);
-  const ResourceBytes main = FindResourceBytes(RT_DIALOG, 102);
-  host::DialogTemplate t;
-  ASSERT_TRUE(host::ParseDialogTemplate(main.data, main.size, &t));
-  EXPECT_TRUE(t.extended);
-  EXPECT_EQ(t.style, 0x90C800C0u);
-  EXPECT_EQ(t.exStyle, 0x00040000u);
-  EXPECT_EQ(t.cx, 319);
-  EXPECT_EQ(t.cy, 150);
-  EXPECT_EQ(t.pointSize, 9);
-  EXPECT_EQ(t.weight, 0);
-  EXPECT_FALSE(t.italic);
-  EXPECT_EQ(t.charset, 1);
-  EXPECT_EQ(t.face, Utf16("굴림"));
-  ASSERT_EQ(t.items.size(), 17u);
-  const host::DialogItemTemplate& combo = t.items[1];
-  EXPECT_EQ(combo.id, 1000);
-  EXPECT_EQ(combo.x, 53);
-  EXPECT_EQ(combo.y, 11);
-  EXPECT_EQ(combo.cx, 48);
-  EXPECT_EQ(combo.cy, 170);
-  EXPECT_EQ(combo.style, 0x50210103u);
-  EXPECT_EQ(t.items[0].id, -1);
-  EXPECT_EQ(t.items[16].id, IDCANCEL);
-  EXPECT_EQ(t.items[16].style & 0x10000000u, 0u);
-
-  const ResourceBytes about = FindResourceBytes(RT_DIALOG, 100);
-  ASSERT_TRUE(host::ParseDialogTemplate(about.data, about.size, &t));
-  EXPECT_FALSE(t.extended);
-  EXPECT_EQ(t.style, 0x80C800C0u);
-  EXPECT_EQ(t.face, Utf16("굴림"));
-  ASSERT_GE(t.items.size(), 4u);
-  const host::DialogItemTemplate& ok = t.items[t.items.size() - 2];
-  EXPECT_EQ(ok.id, IDOK);
-  EXPECT_EQ(ok.x, 178);
-  EXPECT_EQ(ok.y, 7);
-}
-
-TEST_F(DialogManagerTest, AClassicTemplateWithOrdinalsAndCreationDataKeepsItsAlignment) {
-  // No font; item 1 is a button by ordinal with an ordinal title and two
-  // bytes of creation data, item 2 a named class after the DWORD padding.
-  // One record a line, named by its comment.
-  // clang-format off
-  const std::vector<unsigned char> bytes = {
-      0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 50, 0, 20, 0,  // style, ex, count, place
-      0, 0, 0, 0, u'T', 0, 0, 0, 0, 0,                                        // no menu, no class, "T", pad
-      0x00, 0x00, 0x01, 0x50, 0, 0, 0, 0, 1, 0, 2, 0, 30, 0, 14, 0, 7, 0,     // item 1, id 7
-      0xFF, 0xFF, 0x80, 0x00, 0xFF, 0xFF, 0x05, 0x00, 2, 0, 0xAA, 0xBB, 0, 0, // Button, icon 5, data, pad
-      0x00, 0x00, 0x00, 0x50, 0, 0, 0, 0, 3, 0, 4, 0, 10, 0, 8, 0, 0xFF, 0xFF,  // item 2, id 0xFFFF
-      u'E', 0, u'd', 0, u'i', 0, u't', 0, 0, 0, u'x', 0, 0, 0, 0, 0,          // "Edit", "x", no data
-  };
-  // clang-format on
-  host::DialogTemplate t;
-  ASSERT_TRUE(host::ParseDialogTemplate(bytes.data(), bytes.size(), &t));
-  EXPECT_FALSE(t.hasFont);
-  EXPECT_EQ(t.title, u"T");
-  ASSERT_EQ(t.items.size(), 2u);
-  EXPECT_EQ(t.items[0].id, 7);
-  EXPECT_TRUE(t.items[0].windowClass.isOrdinal);
-  EXPECT_EQ(t.items[0].windowClass.ordinal, 0x80);
-  EXPECT_TRUE(t.items[0].title.isOrdinal);
-  EXPECT_EQ(t.items[0].title.ordinal, 5);
-  EXPECT_EQ(t.items[0].extraSize, 2);
-  EXPECT_EQ(t.items[1].id, 0xFFFF);
-  EXPECT_EQ(t.items[1].x, 3);
-  EXPECT_EQ(t.items[1].windowClass.name, u"Edit");
-  EXPECT_EQ(t.items[1].title.name, u"x");
-  // Cut short, the template is refused.
-  EXPECT_FALSE(host::ParseDialogTemplate(bytes.data(), bytes.size() - 4, &t));
-}
-
-#endif
 
 }  // namespace

@@ -19,10 +19,6 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ModalSteps.h"
 #include "res/resource.h"
-#ifndef _WIN32
-#include "platform/host-windows/HostPaint.h"
-#include "platform/host-windows/HostWindows.h"
-#endif
 
 namespace {
 
@@ -96,9 +92,6 @@ TEST(MessageBoxTest, TheRecorderLeavesTheProgramsOwnDialogsAlone) {
 }
 
 TEST(MessageBoxTest, TheRecorderLeavesAnotherThreadsBoxAlone) {
-#ifndef _WIN32
-  GTEST_SKIP() << "activation passing between threads belongs to the system";
-#else
   std::thread other([] { MessageBoxW(nullptr, u"Another thread's", u"Other", MB_OK); });
   WindowHandle box = nullptr;
   for (int tries = 0; !box && tries < 500; ++tries) {
@@ -116,7 +109,6 @@ TEST(MessageBoxTest, TheRecorderLeavesAnotherThreadsBoxAlone) {
   }
   PostMessageW(box, WM_COMMAND, MakeCommandWParam(IDOK, BN_CLICKED), 0);
   other.join();
-#endif
 }
 
 TEST(DialogTest, AModelessDialogIsInitialisedWhenCreatedAndAnswersThroughItsResult) {
@@ -236,6 +228,10 @@ Rect WorkArea() {
 bool Inside(const Rect& r, const Rect& area) {
   return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
 }
+
+// The system menu's commands that the class library leaves to the system.
+constexpr std::uintptr_t kMinimise = 0xF020;  // SC_MINIMIZE
+constexpr std::uintptr_t kRestore = 0xF120;   // SC_RESTORE
 
 void MoveTo(WindowHandle window, int x, int y) {
   ASSERT_TRUE(SetWindowPos(window, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
@@ -379,29 +375,43 @@ TEST_F(ClassLibraryDialogTest, AModelessPopupGivenAsTheParentOwnsTheDialogAndThe
   popup.DestroyWindow();
 }
 
-#ifndef _WIN32
 TEST_F(ClassLibraryDialogTest, AMessageBoxIsOwnedAsAModalDialogIs) {
-  // Host only: its boxes are answered at once, and the record keeps the owner.
   CDialog popup(IDD_MAIN_DIALOG);
   struct Case {
     const char* what;
     bool mainWindow, popup;
   };
-  for (const Case& c : {Case{"main window", true, false}, Case{"its active popup", true, true},
-                        Case{"no main window", false, false}}) {
+  // The popup last: another program may take the activation from it.
+  for (const Case& c : {Case{"main window", true, false}, Case{"no main window", false, false},
+                        Case{"its active popup", true, true}}) {
     app.m_pMainWnd = c.mainWindow ? &main : nullptr;
     if (c.popup) {
       ASSERT_TRUE(popup.Create());
+      if (!fixture::ActivationIsThisThreadsOwn() && GetLastActivePopup(main.m_hWnd) != popup.m_hWnd) {
+        popup.DestroyWindow();
+        GTEST_SKIP() << "another program took the activation before the popup had it";
+      }
     }
+    fixture::MessageBoxRecorder boxes;
+    bool shown = false, mainEnabled = true;
+    WindowHandle owner = nullptr;
+    boxes.WhenShown([&] {
+      // The application object names none: the class library's own caption.
+      const WindowHandle box = fixture::FindDialog(u"Quorbel");
+      shown = box != nullptr;
+      owner = GetWindow(box, GW_OWNER);
+      mainEnabled = IsWindowEnabled(main.m_hWnd);
+    });
     AfxMessageBox(u"Finished");
-    ASSERT_FALSE(host::MessageBoxLog().empty());
+    EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{u"Finished"}) << c.what;
+    ASSERT_TRUE(shown) << c.what;
     const WindowHandle expected = c.popup ? popup.m_hWnd : c.mainWindow ? main.m_hWnd : nullptr;
-    EXPECT_EQ(host::MessageBoxLog().back().owner, expected) << c.what;
+    EXPECT_EQ(owner, expected) << c.what;
+    EXPECT_EQ(mainEnabled, !c.mainWindow) << c.what;
     EXPECT_TRUE(IsWindowEnabled(main.m_hWnd)) << c.what;
     popup.DestroyWindow();
   }
 }
-#endif
 
 TEST_F(ClassLibraryDialogTest, TheMainDialogOpensCentredOnTheWorkArea) {
   const Rect area = WorkArea();
@@ -446,13 +456,13 @@ TEST_F(ClassLibraryDialogTest, TheAboutBoxOpensCentredOverItsOwnerAndInsideTheWo
       EXPECT_EQ(about.top, area.top) << c.what;
     }
   }
-#ifndef _WIN32
   // Over a minimised owner it goes to the middle of the work area.
   MoveTo(main.m_hWnd, 0, 0);
-  host::SetIconic(main.m_hWnd, true);
+  SendMessageW(main.m_hWnd, WM_SYSCOMMAND, kMinimise, 0);
+  ASSERT_TRUE(IsIconic(main.m_hWnd));
   EXPECT_TRUE(CentredOver(RunAbout(nullptr).rect, area));
-  host::SetIconic(main.m_hWnd, false);
-#endif
+  SendMessageW(main.m_hWnd, WM_SYSCOMMAND, kRestore, 0);
+  EXPECT_FALSE(IsIconic(main.m_hWnd));
 }
 
 // A dialog that moves itself while it initialises, by an offset from where

@@ -22,8 +22,4 @@ MissingTempFolder::MissingTempFolder() {
 
 MissingTempFolder::~MissingTempFolder() { SetEnvironmentVariableW(L"TMP", hadValue ? saved.c_str() : nullptr); }
 
-TempFolderNamed::TempFolderNamed(const std::u16string&) {}
-
-TempFolderNamed::~TempFolderNamed() = default;
-
 }  // namespace platform::testing
