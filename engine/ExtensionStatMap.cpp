@@ -26,7 +26,6 @@ void ExtensionStatMap::RemoveAll() {
   empty.max_load_factor(kMaxLoadFactor);
   empty.swap(table_);
   for (const Table::value_type*& head : newest_) head = nullptr;
-  outOfMemory_ = false;
 }
 
 std::uint32_t ExtensionStatMap::HashKey(const char16_t* key) {
@@ -72,10 +71,7 @@ bool ExtensionStatMap::Update(const CString& key, std::uint64_t compressed, std:
 
   bool inserted = false;
   Record* record = Find(key.str(), inserted);
-  if (!record) {
-    outOfMemory_ = true;
-    return false;
-  }
+  if (!record) return false;
   if (inserted) {
     record->value.occurrences = 1;
     record->value.averageRatio = static_cast<float>(ratio);

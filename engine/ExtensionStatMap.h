@@ -53,8 +53,8 @@ class ExtensionStatMap {
   int GetCount() const { return static_cast<int>(table_.size()); }
   bool IsEmpty() const { return table_.empty(); }
 
-  // Empties the table and gives its memory back; it is as new, short of
-  // nothing (each scan starts from an empty one).
+  // Empties the table and gives its memory back; it is as new (each scan
+  // starts from an empty one).
   void RemoveAll();
 
   bool Lookup(const char16_t* key, ExtensionStat& value) const;
@@ -66,13 +66,9 @@ class ExtensionStatMap {
 
   // Files one archive entry under its key. Both sizes are expected nonzero;
   // an entry with a zero size is not filed, since it has no ratio. False when
-  // a new key found no memory: the entry is then not filed, the table stays
-  // as it was, and OutOfMemory() is true from then on. The caller tells its
-  // scan.
+  // a new key found no memory: the entry is then not filed and the table
+  // stays as it was, which the caller tells its scan.
   bool Update(const CString& key, std::uint64_t compressed, std::uint64_t uncompressed);
-  // Whether an entry was ever left out for want of memory: the table is short
-  // of it for good.
-  bool OutOfMemory() const { return outOfMemory_; }
 
   // The first row; nullptr when the table is empty. The walk takes no memory.
   Position GetStartPosition() const;
@@ -91,5 +87,4 @@ class ExtensionStatMap {
   Table table_;
   // Each bucket's newest key: the head of its rows.
   const Table::value_type* newest_[kBucketCount] = {};
-  bool outOfMemory_ = false;
 };

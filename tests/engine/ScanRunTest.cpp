@@ -339,11 +339,11 @@ TEST_F(ScanRunTest, ATableWithoutMemoryForANewKeyEndsItsScanAsAFailedReportAndTh
 
   EXPECT_EQ(boxes.texts(), std::vector<std::u16string>{ReportShortOfMemory(ReportPath())});
   EXPECT_EQ(scan.m_stats.GetCount(), kKeys);
-  EXPECT_TRUE(scan.m_stats.OutOfMemory());
+  EXPECT_TRUE(scan.m_outOfMemory);
   Start();
   EXPECT_EQ(boxes.texts().back(), kFinished);
   EXPECT_EQ(scan.m_stats.GetCount(), 1);
-  EXPECT_FALSE(scan.m_stats.OutOfMemory());
+  EXPECT_FALSE(scan.m_outOfMemory);
 }
 
 // The rows are walked without memory of their own: a report of many rows,

@@ -150,7 +150,6 @@ ExpectedTable ReadExpectedTable(const std::u16string& path) {
 }
 
 void CheckTable(const ExtensionStatMap& stats, const ExpectedTable& expected) {
-  Require(!stats.OutOfMemory());
   Require(static_cast<std::size_t>(stats.GetCount()) == expected.size());
   std::unordered_set<std::u16string> seen;
   std::uint32_t bucket = 0;
@@ -215,6 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scan.m_reportFile.reset(platform::host::CreateMemoryFile());
   Require(static_cast<bool>(scan.m_reportFile));
   scan.AnalyzeArchive(drive.path(u"input.zip").c_str());
+  // Nothing found no room: the table holds every key.
+  Require(!scan.m_outOfMemory);
   CheckTable(scan.m_stats, described ? expected : ReadExpectedTable(path));
 
   Require(scan.WriteReport() == ScanEnd::kFinished);
