@@ -3,7 +3,6 @@
 #include "app/AboutDlg.h"
 #include "platform/CMenu.h"
 #include "platform/CPaintDC.h"
-#include "platform/File.h"
 #include "platform/Icon.h"
 #include "platform/Menu.h"
 #include "platform/Paint.h"
@@ -22,17 +21,7 @@ END_MESSAGE_MAP()
 
 CQuorbelDlg::CQuorbelDlg(CWnd* parent) : CDialog(IDD_MAIN_DIALOG, parent) {
   m_hIcon = LoadIconW(IDR_MAINFRAME);
-
-  // The report goes to the temporary folder, or to C:\ when there is none.
-  char16_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  if (GetFileAttributesW(temp) == INVALID_FILE_ATTRIBUTES) {
-    m_scan.m_reportPath = u"C:\\Quorbel.html";
-  } else {
-    m_scan.m_reportPath = temp;
-    m_scan.m_reportPath.TrimRight(u"\\");
-    m_scan.m_reportPath += u"\\Quorbel.html";
-  }
+  m_scan.m_reportPath = DefaultReportPath();
 }
 
 CQuorbelDlg::~CQuorbelDlg() = default;

@@ -6,7 +6,6 @@
 
 #include "engine/Scan.h"
 #include "platform/CodePage.h"
-#include "platform/File.h"
 #include "platform/host/HostDrives.h"
 
 namespace {
@@ -39,12 +38,8 @@ int main(int argc, char** argv) {
   }
   NoView view;
   Scan scan(view);
-  // Where the program writes it: the temporary folder.
-  char16_t temp[platform::MAX_PATH] = {};
-  platform::GetTempPathW(platform::MAX_PATH, temp);
-  scan.m_reportPath = temp;
-  scan.m_reportPath.TrimRight(u"\\");
-  scan.m_reportPath += u"\\Quorbel.html";
+  // Where the program writes it.
+  scan.m_reportPath = DefaultReportPath();
   scan.Run(u"D:");
 
   std::printf("# files %d\n# zips %d\n", scan.m_fileCount, scan.m_zipCount);

@@ -12,6 +12,10 @@
 
 class ScanPacing;
 
+// Where a scan's report goes unless it is told otherwise: the temporary
+// folder, or C:\ when there is none.
+CString DefaultReportPath();
+
 class Scan {
  public:
   explicit Scan(ScanView& view) : view_(view) {}

@@ -36,6 +36,16 @@ void EmptyReport(unique_hfile& file, const CString& path) {
 
 }  // namespace
 
+CString DefaultReportPath() {
+  char16_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  if (GetFileAttributesW(temp) == INVALID_FILE_ATTRIBUTES) return CString(u"C:\\Quorbel.html");
+  CString path(temp);
+  path.TrimRight(u"\\");
+  path += u"\\Quorbel.html";
+  return path;
+}
+
 ScanEnd Scan::Run(const char16_t* root) {
   // Each scan its own drive: nothing of an earlier one, nor its shortage.
   m_stats.RemoveAll();
